@@ -25,3 +25,7 @@ struct ByteOrderFlags {
   }
   void setFromDataOrder(int dataOrder) { swap = swapFor(dataOrder, hostOrder); }
 };
+
+// Text returned for an absent text field, a failed conversion or a failed
+// header construction.
+inline constexpr char NOT_DEFINED[] = "Not Defined";

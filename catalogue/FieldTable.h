@@ -1,0 +1,84 @@
+// The field catalogue's data model: one row per field, one cell per layout
+// group, and the descriptor look-up that turns a row into a FieldLoc.
+//
+// A section class keeps its fields in a table file <Class>.def, one line per
+// field in field-number order:
+//
+//   F(name, KIND, Type, size, cell, cell, ...)
+//
+//   name  getter/setter name; the descriptor is name##Loc
+//   KIND  accessor pattern (see CatalogueMacros.h)
+//   Type  value type (element type for arrays; ignored for texts)
+//   size  byte size where a cell does not give its own; TAIL_SIZE for a field
+//         that runs to the end of the section
+//   cell  one per layout group of the class (or a single cell for all groups):
+//         an offset, ABSENT, {offset, size} or {offset, size, count}
+//
+// The class's .cpp gives the layout groups: version code -> group index.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+
+#include "FieldLoc.h"
+#include "HdrTables.h"
+
+inline constexpr int ABSENT = UNSET;
+inline constexpr int ROW_SIZE = -2;   // cell takes the row's size
+inline constexpr int TAIL_SIZE = -3;  // size = section size - offset
+inline constexpr int MAX_GROUPS = 15;
+
+struct FieldCell {
+  int off = ABSENT;
+  int size = ROW_SIZE;
+  int count = 0;  // > 0: a counted field of `count` texts of `size` bytes
+  constexpr FieldCell() = default;
+  constexpr FieldCell(int o) : off(o) {}
+  constexpr FieldCell(int o, int s) : off(o), size(s) {}
+  constexpr FieldCell(int o, int s, int c) : off(o), size(s), count(c) {}
+};
+
+struct FieldRow {
+  int size = 0;
+  int ncells = 0;
+  std::array<FieldCell, MAX_GROUPS> cells{};
+
+  constexpr FieldRow(int sz, std::initializer_list<FieldCell> cs) : size(sz), ncells(static_cast<int>(cs.size())) {
+    int k = 0;
+    for (const FieldCell& c : cs) cells[k++] = c;
+  }
+};
+
+// Version code -> layout group of a section class (-1: not a version of it).
+using GroupMap = std::array<int, 30>;
+
+// Builds a group map from lists of version codes, one list per group.
+constexpr GroupMap makeGroups(std::initializer_list<std::initializer_list<int>> groups) {
+  GroupMap m{};
+  for (int& g : m) g = -1;
+  int gi = 0;
+  for (const auto& g : groups) {
+    for (int v : g) m[v] = gi;
+    ++gi;
+  }
+  return m;
+}
+
+// The location of `row` in version `v` of section `sectionId`.
+inline FieldLoc locateField(const FieldRow& row, const GroupMap& groups, int sectionId, int v) {
+  if (v < 0 || v >= static_cast<int>(groups.size()) || groups[v] < 0) return UNSET_LOC;
+  const int g = row.ncells == 1 ? 0 : groups[v];
+  if (g >= row.ncells) return UNSET_LOC;
+  const FieldCell& c = row.cells[g];
+  int size = c.size == ROW_SIZE ? row.size : c.size;
+  if (c.off == ABSENT) return size == TAIL_SIZE ? UNSET_LOC : FieldLoc{UNSET, size};
+  if (size == TAIL_SIZE) {
+    const std::optional<int> secLen = subSecSize(sectionId, v);
+    if (!secLen) return UNSET_LOC;
+    size = *secLen - c.off;
+  }
+  if (c.count > 0) return FieldLoc{c.off, size, c.count};
+  return FieldLoc{c.off, size};
+}
