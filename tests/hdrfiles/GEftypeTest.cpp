@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "GEftype.h"
+
+namespace {
+
+using fixtures::imgHeader;
+using fixtures::rawHeader;
+using fixtures::TempFile;
+using Res = std::vector<int>;
+const Res kNone{-1, -1, -1, -1};
+
+TEST(GEftype, EveryRawVersionInBothByteOrdersAsBytesAndByName) {
+  for (const auto& [v, kind] : VerFile()) {
+    if (kind != FILE_KIND_RAW) continue;
+    for (int order : {0, 1}) {
+      const std::string b = rawHeader(v, order);
+      const Res want{0, v, hdrLayout().RawHdrSz.at(v), order};
+      EXPECT_EQ(GEftype(b, 0), want) << v << "/" << order;
+      TempFile f(b + std::string(100, '\x11'));  // acquired data after the header
+      EXPECT_EQ(GEftype(f.str(), 0), want) << v << "/" << order;
+    }
+  }
+}
+
+TEST(GEftype, RevisionTextsTellSharedRevisionNumbersApart) {
+  const std::uint32_t rev20006 = 0x41A00C4A, rev21001 = 0x41A8020C;
+  struct Case {
+    std::uint32_t rev;
+    int textVer;  // where the text is written (series block of this version)
+    const char* text;
+    Res want;
+  };
+  const Case cases[] = {
+      {rev20006, 22, "23", {0, 22, 149788, 0}}, {rev20006, 18, "21", {0, 18, 149788, 0}},
+      {rev20006, 18, "20", {0, 18, 149788, 0}}, {rev20006, 18, "22", kNone},
+      {rev21001, 24, "23", {0, 24, 150336, 0}}, {rev21001, 20, "22", {0, 20, 150336, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::string b = rawHeader(c.textVer, 0, c.text, c.rev);
+    EXPECT_EQ(GEftype(b, 0), c.want) << c.text;
+    TempFile f(b);
+    EXPECT_EQ(GEftype(f.str(), 0), c.want) << c.text;
+  }
+}
+
+TEST(GEftype, SecondRevisionNumberOfVersion10) {
+  EXPECT_EQ(GEftype(rawHeader(10, 0, "", 0x41666666), 0), (Res{0, 10, 145908, 0}));
+  EXPECT_EQ(GEftype(rawHeader(10, 1, "", 0x4164CCCD), 0), (Res{0, 10, 145908, 1}));
+}
+
+TEST(GEftype, ShortByteStringsAreIdentifiedByTheirRevisionNumberAlone) {
+  std::string b(10000, '\0');  // past every image offset, short of the texts
+  fixtures::putWord(b, 0, 0x41A00C4A, 0);
+  EXPECT_EQ(GEftype(b, 0), (Res{0, 18, 149788, 0}));
+  fixtures::putWord(b, 0, 0x41A8020C, 1);
+  EXPECT_EQ(GEftype(b, 0), (Res{0, 20, 150336, 1}));
+}
+
+TEST(GEftype, ImageHeaders) {
+  struct Case {
+    int v, order;
+    std::int32_t L;
+    Res want;
+  };
+  const Case cases[] = {
+      {1, 0, 7168, {1, 1, 7168, 0}},        {1, 1, 5484, {1, 1, 5484, 1}},      {3, 0, 272, {1, 3, 3500, 0}},
+      {7, 1, 8000, {1, 7, 8000, 1}},        {17, 0, 2000, {1, 17, 9084, 0}},    {29, 1, 124, {1, 29, 7208, 1}},
+      {9, 0, 0x7FFFFFF0, {1, 9, -1, 0}},  // size beyond an int: unreadable
+  };
+  for (const Case& c : cases) {
+    const std::size_t size = hdrLayout().ImgHdrSz.at(c.v) + 8000;  // past the offsets tried before
+    const std::string b = imgHeader(c.v, c.order, c.L, size);
+    EXPECT_EQ(GEftype(b, 0), c.want) << c.v;
+    TempFile f(b);
+    EXPECT_EQ(GEftype(f.str(), 0), c.want) << c.v;
+  }
+}
+
+TEST(GEftype, HeaderOnlyImageFilesAreIdentifiedByName) {
+  // Shorter than the revision-text offsets of the raw versions tried first.
+  for (auto [v, size] : {std::pair{1, 5484}, std::pair{3, 5500}}) {
+    TempFile f(imgHeader(v, 0, size - hdrLayout().ImgHdrSz.at(v), size));
+    EXPECT_EQ(GEftype(f.str(), 0), (Res{1, v, size, 0}));
+  }
+}
+
+TEST(GEftype, NothingRecognised) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(GEftype("", 0), kNone);
+  EXPECT_EQ(GEftype("no/such/file", 0), kNone);
+  EXPECT_EQ(GEftype(std::string(40000, '\0'), 0), kNone);
+  TempFile tiny("abc");
+  EXPECT_EQ(GEftype(tiny.str(), 0), kNone);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(GEftype, VerboseTraces) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(GEftype(rawHeader(0, 1), 1)[1], 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out,
+            "GEftype: Buffer size is: 39940\n"
+            "GEftype: Trying type 0, swapping 0, rev = 2.72303e+23, revR = 5.2\n"
+            "GEftype: Trying type 0, swapping 1, rev = 5.2, revR = 5.2\n"
+            "GEftype: Final ftype: 0, version: 0, hdr size: 39940, swapping: 1\n");
+  EXPECT_EQ(err, std::string("GEftype: String type 0 has grev = ") + std::string(2, '\0') + "\n");
+}
+
+TEST(GEftypeHelpers, ImageVersionOfRawVersion) {
+  const std::pair<int, int> cases[] = {{4, 3}, {5, 6}, {28, 29}, {3, -1}, {7, -1}, {30, -1}, {-1, -1}};
+  for (auto [raw, img] : cases) EXPECT_EQ(imgVerOfRaw(raw), img) << raw;
+}
+
+TEST(GEftypeHelpers, FileKindOfAVersion) {
+  EXPECT_EQ(GEImgOrRawFile(7), 1);
+  EXPECT_EQ(GEImgOrRawFile(28), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(GEImgOrRawFile(30), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "GEImgOrRawFile: Version of 30 does not exist in VerFile\n");
+}
+
+TEST(GEftypeHelpers, CleanHeaderText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("AB^C\x01\xE9", 6) + std::string(1, '\0') + "X", "AB C__"},
+      {std::string(1, '\0') + "abc", ""},
+      {"^^", "  "},
+      {"\x7F\x80\xFF ~", "___ ~"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanHdrStr(in), out);
+}
+
+}  // namespace
