@@ -1,0 +1,293 @@
+#include "DcmFileFunctions.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcdict.h>
+#include <dcmtk/dcmdata/dcdicent.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcostrmb.h>
+
+#include "HdrTypes.h"
+
+namespace {
+
+constexpr Uint32 MAX_READ_LENGTH = 4096;
+constexpr int WRITE_ATTEMPTS = 5;
+constexpr const char* PIXEL_DATA_NAME = "PixelData";
+constexpr const char* DICOM_STRING_SOURCE = "the DICOM string";
+
+[[noreturn]] void fatal(const char* prefix, const std::string& text) {
+  std::cerr << prefix << text << std::endl;
+  std::exit(1);
+}
+
+// Transfer syntax of a parsed file: that of its meta information, or for a
+// bare data set the one detected for the data set.
+E_TransferSyntax fileXfer(DcmFileFormat& file) {
+  E_TransferSyntax xfer = EXS_Unknown;
+  if (DcmMetaInfo* meta = file.getMetaInfo()) xfer = meta->getOriginalXfer();
+  if (xfer == EXS_Unknown) {
+    if (DcmDataset* data = file.getDataset()) xfer = data->getOriginalXfer();
+  }
+  return xfer;
+}
+
+bool isLittleEndianXfer(E_TransferSyntax xfer) {
+  return xfer == EXS_LittleEndianImplicit || xfer == EXS_LittleEndianExplicit;
+}
+
+bool isBigEndianXfer(E_TransferSyntax xfer) {
+  return xfer == EXS_BigEndianImplicit || xfer == EXS_BigEndianExplicit;
+}
+
+// Looks a tag up by its dictionary name under the dictionary's read lock.
+bool findTagByName(const char* name, DcmTagKey& key) {
+  const DcmDataDictionary& dict = dcmDataDict.rdlock();
+  const DcmDictEntry* entry = dict.findEntry(name);
+  if (entry != nullptr) key = DcmTagKey(entry->getGroup(), entry->getElement());
+  dcmDataDict.rdunlock();
+  return entry != nullptr;
+}
+
+// Writes `file` in its own transfer syntax, retrying a few times. On
+// success `out` holds exactly the bytes written.
+bool serialise(DcmFileFormat& file, std::string& out, OFCondition& status) {
+  const E_TransferSyntax xfer = fileXfer(file);
+  for (int attempt = 0; attempt < WRITE_ATTEMPTS; ++attempt) {
+    file.transferInit();
+    const Uint32 length = file.calcElementLength(xfer, EET_ExplicitLength);
+    std::string buf(length, '\0');
+    DcmOutputBufferStream stream(buf.data(), length);
+    status = file.write(stream, xfer, EET_ExplicitLength, nullptr);
+    file.transferEnd();
+    if (status.good()) {
+      buf.resize(static_cast<std::string::size_type>(stream.tell()));
+      out = std::move(buf);
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t reverseBytes(uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
+}
+
+// Truncation toward zero through a range-checked 64-bit integer, low 16
+// bits kept; NaN gives 0 and values beyond +-2^63 saturate.
+Uint16 floatToSample(float value) {
+  if (std::isnan(value)) return 0;
+  int64_t whole;
+  if (value >= 9223372036854775808.0f)
+    whole = INT64_MAX;
+  else if (value < -9223372036854775808.0f)
+    whole = INT64_MIN;
+  else
+    whole = static_cast<int64_t>(value);
+  return static_cast<Uint16>(static_cast<uint64_t>(whole) & 0xFFFFu);
+}
+
+// The file named by `source`, or the bytes `source` when it is not a name
+// that opens (an argument containing NUL is never taken as a name). Sets
+// the name used in later messages and the pixel-data tag; ends the
+// process on failure.
+void loadSource(const char* prefix, const std::string& source, DcmFileFormat& file, std::string& sourceName,
+                DcmTagKey& pixelTag) {
+  bool isFile = source.find('\0') == std::string::npos;
+  if (isFile) {
+    std::ifstream probe(source, std::ios::binary);
+    isFile = probe.is_open();
+  }
+  if (isFile) {
+    const OFCondition status = file.loadFile(source.c_str(), EXS_Unknown, EGL_noChange, MAX_READ_LENGTH, ERM_autoDetect);
+    if (status.bad()) fatal(prefix, "Problem reading from " + source);
+    sourceName = source;
+  } else {
+    if (dcmLoadStr(source, &file) != 0) fatal(prefix, "Problem loading DICOM string");
+    sourceName = DICOM_STRING_SOURCE;
+  }
+  if (!findTagByName(PIXEL_DATA_NAME, pixelTag)) fatal(prefix, "Can't find PixelData entry in dictionary!");
+}
+
+}  // namespace
+
+int dcmLoadStr(const std::string& bytes, DcmFileFormat* file) {
+  OFCondition status = EC_IllegalParameter;
+  if (file != nullptr) {
+    DcmInputBufferStream stream;
+    stream.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
+    stream.setEos();
+    file->transferInit();
+    status = file->read(stream, EXS_Unknown, EGL_noChange, MAX_READ_LENGTH);
+    file->transferEnd();
+  }
+  if (status.bad()) {
+    std::cerr << "dcmLoadStr: Warning! Can't load header: " << status.text() << std::endl;
+    return 1;
+  }
+  return 0;
+}
+
+std::string dcmUnloadFile(DcmFileFormat* file) {
+  std::string out;
+  OFCondition status = EC_IllegalParameter;
+  if (file != nullptr && serialise(*file, out, status)) return out;
+  std::cerr << "dcmUnloadFile: Warning! Can't unload header: " << status.text() << std::endl;
+  return "";
+}
+
+std::string dcmAddPixData(const std::string& header, const std::string& pixels, const int& code) {
+  static constexpr const char* prefix = "dcmAddPixData: ";
+  if (!dcmDataDict.isDictionaryLoaded()) {
+    std::cerr << prefix << "Dictionary is not loaded!  Set DCMDICTPATH " << "appropriately" << std::endl;
+    return "";
+  }
+  DcmFileFormat file;
+  if (dcmLoadStr(header, &file) != 0) return "";
+  DcmDataset* data = file.getDataset();
+
+  DcmTagKey pixelTag;
+  if (!findTagByName(PIXEL_DATA_NAME, pixelTag)) {
+    std::cerr << prefix << "Can't find tag " << PIXEL_DATA_NAME << std::endl;
+    return "";
+  }
+
+  if (data->tagExists(pixelTag, OFFalse)) {
+    DcmElement* old = data->remove(pixelTag);
+    const bool removed = old != nullptr && !data->tagExists(pixelTag, OFFalse);
+    delete old;
+    if (!removed) std::cerr << prefix << "Warning! Can't remove pre-existing image data!" << std::endl;
+  }
+
+  OFCondition status;
+  Uint16 bitsAllocated = 0;
+  if (data->findAndGetUint16(DCM_BitsAllocated, bitsAllocated, 0, OFFalse).good() && bitsAllocated == 8) {
+    // Colour (or other 8-bit) data: a byte stream, never exchanged.
+    status = data->putAndInsertUint8Array(DcmTag(pixelTag), reinterpret_cast<const Uint8*>(pixels.data()),
+                                          static_cast<unsigned long>(pixels.size()), OFTrue);
+  } else {
+    // The toolkit holds sample values in host order and writes them in the
+    // file's byte order itself, so the bytes are brought into host order
+    // here: exchanged exactly when they are in the order opposite to the
+    // host's. For a little-endian file this means exchanging big-endian
+    // pixel bytes; a big-endian data set receives its samples unchanged
+    // from big-endian pixel bytes.
+    const E_TransferSyntax xfer = fileXfer(file);
+    const bool knownXfer = isLittleEndianXfer(xfer) || isBigEndianXfer(xfer);
+    const bool knownCode = code == BIG_ENDIAN_ORDER || code == LITTLE_ENDIAN_ORDER;
+    const bool exchange = knownXfer && knownCode && code != ByteOrderFlags{}.hostOrder;
+    std::vector<Uint16> samples(pixels.size() / 2);
+    if (!samples.empty()) std::memcpy(samples.data(), pixels.data(), samples.size() * sizeof(Uint16));
+    if (exchange) {
+      for (Uint16& s : samples) s = static_cast<Uint16>((s >> 8) | (s << 8));
+    }
+    status = data->putAndInsertUint16Array(DcmTag(pixelTag), samples.data(),
+                                           static_cast<unsigned long>(samples.size()), OFTrue);
+  }
+  if (status.bad()) {
+    std::cerr << prefix << "Can't insert image data!" << std::endl;
+    return "";
+  }
+  return dcmUnloadFile(&file);
+}
+
+std::string dcmGetPixData(const std::string& source, int& code) {
+  static constexpr const char* prefix = "dcmGetPixData: ";
+  DcmFileFormat file;
+  std::string sourceName;
+  DcmTagKey pixelTag;
+  loadSource(prefix, source, file, sourceName, pixelTag);
+  DcmDataset* data = file.getDataset();
+
+  DcmElement* element = nullptr;
+  for (unsigned long i = 0, n = data->card(); i < n; ++i) {
+    DcmElement* candidate = data->getElement(i);
+    if (candidate != nullptr && candidate->getTag() == pixelTag) {
+      element = candidate;
+      break;
+    }
+  }
+  if (element == nullptr) fatal(prefix, "Can't get PixelData Tag from " + sourceName);
+  const unsigned long expected = element->getLength() / 2;
+
+  const Uint16* samples = nullptr;
+  unsigned long count = 0;
+  const OFCondition status = data->findAndGetUint16Array(pixelTag, samples, &count, OFFalse);
+  if (status.bad() || samples == nullptr || count == 0) fatal(prefix, "Can't get PixelData from " + sourceName);
+  if (count != expected) {
+    fatal(prefix, "Could only read " + std::to_string(count) + " out of " + std::to_string(expected) +
+                      " pixels from " + sourceName);
+  }
+
+  code = isBigEndianXfer(fileXfer(file)) ? BIG_ENDIAN_ORDER : LITTLE_ENDIAN_ORDER;
+  const bool reverse = code != ByteOrderFlags{}.hostOrder;
+  std::string out(count * 4, '\0');
+  for (unsigned long i = 0; i < count; ++i) {
+    const float value = static_cast<float>(static_cast<int16_t>(samples[i]));
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    if (reverse) bits = reverseBytes(bits);
+    std::memcpy(&out[i * 4], &bits, 4);
+  }
+  return out;
+}
+
+std::vector<float> dcmGetPixData(const std::string& source) {
+  int code = UNSET;
+  const std::string bytes = dcmGetPixData(source, code);
+  const bool reverse = code != ByteOrderFlags{}.hostOrder;
+  std::vector<float> values(bytes.size() / 4);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &bytes[i * 4], 4);
+    if (reverse) bits = reverseBytes(bits);
+    std::memcpy(&values[i], &bits, 4);
+  }
+  return values;
+}
+
+std::string dcmRplPixData(const std::string& source, const std::string& floats) {
+  static constexpr const char* prefix = "dcmRplPixData: ";
+  DcmFileFormat file;
+  std::string sourceName;
+  DcmTagKey pixelTag;
+  loadSource(prefix, source, file, sourceName, pixelTag);
+  DcmDataset* data = file.getDataset();
+
+  const bool big = isBigEndianXfer(fileXfer(file));
+  std::vector<Uint16> samples(floats.size() / 4);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &floats[i * 4], 4);
+    if (big) bits = reverseBytes(bits);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    samples[i] = floatToSample(value);
+  }
+  const OFCondition status = data->putAndInsertUint16Array(DcmTag(pixelTag), samples.data(),
+                                                           static_cast<unsigned long>(samples.size()), OFTrue);
+  if (status.bad()) fatal(prefix, "Can't insert image data!");
+
+  std::string out;
+  OFCondition writeStatus;
+  if (!serialise(file, out, writeStatus)) fatal(prefix, std::string("Warning! Can't unload header: ") + writeStatus.text());
+  return out;
+}
+
+float swapFloat(const float* value) {
+  uint32_t bits;
+  std::memcpy(&bits, value, 4);
+  bits = reverseBytes(bits);
+  float swapped;
+  std::memcpy(&swapped, &bits, 4);
+  return swapped;
+}

@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dctk.h>
+
+#include "DcmFileFunctions.h"
+#include "DicomTestSupport.h"
+#include "HdrTypes.h"
+
+using namespace dicomtest;
+
+namespace {
+
+const std::vector<uint16_t> kSamples = {0x0000, 0x0001, 0x7FFF, 0x8000, 0xFFFF, 0x1234};
+const std::vector<float> kValues = {0.0f, 1.0f, 32767.0f, -32768.0f, -1.0f, 4660.0f};
+
+std::vector<uint16_t> swapped(std::vector<uint16_t> samples) {
+  for (uint16_t& s : samples) s = static_cast<uint16_t>((s >> 8) | (s << 8));
+  return samples;
+}
+
+template <class F>
+std::string stderrOf(F&& call) {
+  testing::internal::CaptureStderr();
+  call();
+  return testing::internal::GetCapturedStderr();
+}
+
+std::string xferName(E_TransferSyntax xfer) { return DcmXfer(xfer).getXferName(); }
+
+FixtureSpec greyscale(E_TransferSyntax xfer, bool part10) {
+  FixtureSpec spec;
+  spec.xfer = xfer;
+  spec.part10 = part10;
+  spec.samples = kSamples;
+  return spec;
+}
+
+// The syntaxes the fixtures come in, and the syntax of the data set a file
+// of each is written back in: a Part 10 file is written in the syntax of
+// its meta information, a bare data set in its own.
+struct XferCase {
+  const char* label;
+  E_TransferSyntax xfer;
+  bool part10;
+  E_TransferSyntax written;
+  int floatCode;  // byte order of dcmGetPixData's floats
+  bool writable;  // the toolkit writes no implicit big endian files
+};
+
+const XferCase kXferCases[] = {
+    {"Part 10, explicit little endian", EXS_LittleEndianExplicit, true, EXS_LittleEndianExplicit, 1, true},
+    {"Part 10, implicit little endian", EXS_LittleEndianImplicit, true, EXS_LittleEndianExplicit, 1, true},
+    {"Part 10, explicit big endian", EXS_BigEndianExplicit, true, EXS_LittleEndianExplicit, 1, true},
+    {"bare, explicit big endian", EXS_BigEndianExplicit, false, EXS_BigEndianExplicit, 0, true},
+    {"bare, implicit big endian", EXS_BigEndianImplicit, false, EXS_BigEndianImplicit, 0, false},
+    {"bare, implicit little endian", EXS_LittleEndianImplicit, false, EXS_LittleEndianImplicit, 1, true},
+};
+
+std::string datasetXferOf(const std::string& dump) {
+  const std::string key = "# Used TransferSyntax: ";
+  const auto pos = dump.rfind(key);  // the data set's line follows the meta group's
+  if (pos == std::string::npos) return "";
+  return dump.substr(pos + key.size(), dump.find('\n', pos) - pos - key.size());
+}
+
+// ---------------------------------------------------------------- load, unload
+
+TEST(DcmLoadUnload, RoundTripKeepsValuesAndWritesExplicitLengths) {
+  TempDir dir;
+  for (const XferCase& c : kXferCases) {
+    if (!c.writable) continue;
+    SCOPED_TRACE(c.label);
+    const std::string in = makeDicom(greyscale(c.xfer, c.part10));
+    DcmFileFormat file;
+    ASSERT_EQ(dcmLoadStr(in, &file), 0);
+    const std::string out = dcmUnloadFile(&file);
+    ASSERT_FALSE(out.empty());
+    ASSERT_GT(out.size(), 132u);
+    EXPECT_EQ(out.substr(128, 4), "DICM") << "written with meta information";
+
+    const std::string inPath = dir.file("in.dcm"), outPath = dir.file("out.dcm");
+    writeFile(inPath, in);
+    writeFile(outPath, out);
+    const CommandResult dumpIn = run("dcmdump " + shellQuote(inPath));
+    const CommandResult dumpOut = run("dcmdump " + shellQuote(outPath));
+    ASSERT_EQ(dumpOut.status, 0) << dumpOut.output;
+    EXPECT_EQ(datasetXferOf(dumpOut.output), xferName(c.written));
+    EXPECT_NE(dumpIn.output.find("Sequence with undefined length"), std::string::npos) << dumpIn.output;
+    EXPECT_NE(dumpOut.output.find("Sequence with explicit length #=1"), std::string::npos) << dumpOut.output;
+    EXPECT_EQ(dumpOut.output.find("undefined length"), std::string::npos) << dumpOut.output;
+    EXPECT_NE(dumpOut.output.find("[Fixture^Test]"), std::string::npos);
+
+    EXPECT_EQ(readWithDcmdump(outPath).samples, kSamples);
+    const PixelView py = readWithPydicom(outPath);
+    ASSERT_TRUE(py.ok) << py.log;
+    EXPECT_EQ(py.transferSyntax, DcmXfer(c.written).getXferID());
+    EXPECT_EQ(py.samples, kSamples);
+  }
+}
+
+TEST(DcmLoadUnload, LoadReportsBytesThatDoNotParse) {
+  const struct {
+    std::string bytes;
+    OFCondition expected;
+  } cases[] = {
+      {"garbage", EC_StreamNotifyClient},
+      {std::string("Not\0Defined", 11), EC_StreamNotifyClient},
+      {"", EC_EndOfStream},
+  };
+  for (const auto& c : cases) {
+    DcmFileFormat file;
+    int status = 0;
+    const std::string err = stderrOf([&] { status = dcmLoadStr(c.bytes, &file); });
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find(std::string("dcmLoadStr: Warning! Can't load header: ") + c.expected.text() + "\n"),
+              std::string::npos)
+        << err;
+  }
+}
+
+TEST(DcmLoadUnload, FailedSerialisationGivesNoBytes) {
+  // JPEG-compressed pixel data cannot be written in the meta group's
+  // explicit little endian without a codec.
+  FixtureSpec spec;
+  spec.encapsulated = true;
+  DcmFileFormat file;
+  ASSERT_EQ(dcmLoadStr(makeDicom(spec), &file), 0);
+  std::string out = "not touched";
+  const std::string err = stderrOf([&] { out = dcmUnloadFile(&file); });
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find(std::string("dcmUnloadFile: Warning! Can't unload header: ") + OFCondition(EC_RepresentationNotFound).text()),
+            std::string::npos)
+      << err;
+}
+
+// ---------------------------------------------------------------- add pixel data
+
+struct AddCase {
+  const char* label;
+  E_TransferSyntax xfer;
+  bool part10;
+  bool withOldPixels;
+  int code;
+  bool inputBigEndian;  // byte order of the pixel bytes handed in
+  bool oddByte;         // one stray byte after the samples
+};
+
+TEST(DcmAddPixData, SamplesArriveWithTheirValuesInTheFilesByteOrder) {
+  const AddCase cases[] = {
+      {"little endian file, little endian pixels", EXS_LittleEndianExplicit, true, true, 1, false, false},
+      {"little endian file, big endian pixels are exchanged", EXS_LittleEndianExplicit, true, true, 0, true, false},
+      {"unset code exchanges nothing", EXS_LittleEndianExplicit, true, true, UNSET, false, false},
+      {"unknown code exchanges nothing", EXS_LittleEndianExplicit, true, true, 7, false, false},
+      {"file without pixel data", EXS_LittleEndianExplicit, true, false, 1, false, false},
+      {"odd byte count drops the last byte", EXS_LittleEndianExplicit, true, true, 0, true, true},
+      {"Part 10 big endian data set", EXS_BigEndianExplicit, true, true, 0, true, false},
+      {"bare big endian data set, big endian pixels", EXS_BigEndianExplicit, false, true, 0, true, false},
+      {"bare big endian data set, little endian pixels", EXS_BigEndianExplicit, false, true, 1, false, false},
+      {"bare little endian data set, big endian pixels", EXS_LittleEndianImplicit, false, true, 0, true, false},
+  };
+  TempDir dir;
+  const std::vector<uint16_t> newSamples = {0x1234, 0xFFFE, 0x0080, 0x0100, 0x7FFF, 0xABCD};
+  for (const AddCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    FixtureSpec spec = greyscale(c.xfer, c.part10);
+    spec.withPixels = c.withOldPixels;
+    std::string pixels = bytesOf(newSamples, c.inputBigEndian);
+    if (c.oddByte) pixels.push_back('\x5A');
+
+    const std::string out = dcmAddPixData(makeDicom(spec), pixels, c.code);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(samplesViaToolkit(out), newSamples);
+
+    const std::string path = dir.file("out.dcm");
+    writeFile(path, out);
+    const PixelView dump = readWithDcmdump(path);
+    ASSERT_TRUE(dump.ok) << "exactly one pixel-data element\n" << dump.log;
+    EXPECT_EQ(dump.vr, "OW");
+    EXPECT_EQ(dump.samples, newSamples);
+    const E_TransferSyntax written = c.part10 ? EXS_LittleEndianExplicit : c.xfer;
+    EXPECT_EQ(dump.transferSyntax, xferName(written));
+
+    const PixelView py = readWithPydicom(path);
+    ASSERT_TRUE(py.ok) << py.log;
+    EXPECT_EQ(py.samples, newSamples);
+    // The stored bytes are the input's exactly when its byte order is the file's.
+    EXPECT_EQ(py.pixelBytes, bytesOf(newSamples, DcmXfer(written).isBigEndian()));
+  }
+}
+
+TEST(DcmAddPixData, FullSizeImageIsExchangedSampleBySample) {
+  FixtureSpec spec = greyscale(EXS_LittleEndianExplicit, true);
+  spec.rows = spec.columns = 512;
+  spec.samples.clear();
+  std::vector<uint16_t> samples(512 * 512);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint16_t>(i * 37 + (i >> 9));
+
+  const std::string bigEndianBytes = bytesOf(samples, true);
+  const std::string exchanged = dcmAddPixData(makeDicom(spec), bigEndianBytes, 0);
+  ASSERT_FALSE(exchanged.empty());
+  EXPECT_EQ(samplesViaToolkit(exchanged), samples);
+
+  const std::string kept = dcmAddPixData(makeDicom(spec), bigEndianBytes, 1);
+  EXPECT_EQ(samplesViaToolkit(kept), swapped(samples));
+
+  TempDir dir;
+  writeFile(dir.file("big.dcm"), exchanged);
+  const PixelView py = readWithPydicom(dir.file("big.dcm"));
+  ASSERT_TRUE(py.ok) << py.log;
+  EXPECT_EQ(py.samples.size(), 262144u);
+  EXPECT_EQ(py.samples, samples);
+}
+
+TEST(DcmAddPixData, ColourBytesAreNeverExchangedAndAllKept) {
+  TempDir dir;
+  std::string rgb;  // 3 x 3 RGB triplets: an odd byte count
+  for (int i = 0; i < 27; ++i) rgb.push_back(static_cast<char>(0xF0 - i * 5));
+  const struct {
+    E_TransferSyntax xfer;
+    bool part10;
+    int code;
+  } cases[] = {
+      {EXS_LittleEndianExplicit, true, 0},
+      {EXS_LittleEndianExplicit, true, 1},
+      {EXS_LittleEndianExplicit, true, UNSET},
+      {EXS_BigEndianExplicit, false, 0},
+      {EXS_BigEndianExplicit, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(xferName(c.xfer)) + " code " + std::to_string(c.code));
+    FixtureSpec spec;
+    spec.kind = ImageKind::Rgb8;
+    spec.rows = spec.columns = 3;
+    spec.xfer = c.xfer;
+    spec.part10 = c.part10;
+    const std::string out = dcmAddPixData(makeDicom(spec), rgb, c.code);
+    ASSERT_FALSE(out.empty());
+
+    const std::string path = dir.file("rgb.dcm");
+    writeFile(path, out);
+    const PixelView py = readWithPydicom(path);
+    ASSERT_TRUE(py.ok) << py.log;
+    EXPECT_EQ(py.bitsAllocated, 8);
+    EXPECT_EQ(py.vr, "OB");
+    EXPECT_EQ(py.pixelBytes, rgb + std::string(1, '\0')) << "every byte, padded to even length in the file";
+    const PixelView dump = readWithDcmdump(path);
+    ASSERT_TRUE(dump.ok) << dump.log;
+    EXPECT_EQ(dump.pixelBytes.substr(0, rgb.size()), rgb);
+  }
+}
+
+TEST(DcmAddPixData, OutputsPassTheIodValidator) {
+  TempDir dir;
+  FixtureSpec grey = greyscale(EXS_LittleEndianExplicit, true);
+  grey.withPixels = false;
+  FixtureSpec colour;
+  colour.kind = ImageKind::Rgb8;
+  colour.withPixels = false;
+  const struct {
+    const char* label;
+    std::string file;
+  } outputs[] = {
+      {"MR greyscale", dcmAddPixData(makeDicom(grey), bytesOf(kSamples, true), 0)},
+      {"secondary capture colour", dcmAddPixData(makeDicom(colour), std::string(18, '\x40'), 0)},
+  };
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.label);
+    ASSERT_FALSE(o.file.empty());
+    writeFile(dir.file("v.dcm"), o.file);
+    const CommandResult r = run("dciodvfy " + shellQuote(dir.file("v.dcm")));
+    EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+  }
+}
+
+TEST(DcmAddPixData, FailuresGiveAnEmptyString) {
+  std::string out = "not touched";
+  std::string err = stderrOf([&] { out = dcmAddPixData("garbage", bytesOf(kSamples, false), 1); });
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("dcmLoadStr: Warning! Can't load header: "), std::string::npos) << err;
+
+  // The new pixel data could be written, but an icon image whose
+  // compressed pixels cannot be converted stops the serialisation.
+  FixtureSpec spec;
+  spec.encapsulated = true;
+  spec.encapsulatedIcon = true;
+  const std::string file = makeDicom(spec);
+  out = "not touched";
+  err = stderrOf([&] { out = dcmAddPixData(file, bytesOf(kSamples, false), 1); });
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("dcmUnloadFile: Warning! Can't unload header: "), std::string::npos) << err;
+}
+
+// ---------------------------------------------------------------- get pixel data
+
+TEST(DcmGetPixData, ReadsSignedSamplesAsFloatsInTheFilesByteOrder) {
+  TempDir dir;
+  for (const XferCase& c : kXferCases) {
+    SCOPED_TRACE(c.label);
+    const std::string bytes = makeDicom(greyscale(c.xfer, c.part10));
+    const std::string path = dir.file("get.dcm");
+    writeFile(path, bytes);
+    for (const std::string& source : {bytes, path}) {
+      int code = UNSET;
+      EXPECT_EQ(dcmGetPixData(source, code), floatBytes(kValues, c.floatCode == 0));
+      EXPECT_EQ(code, c.floatCode);
+      EXPECT_EQ(dcmGetPixData(source), kValues);
+    }
+  }
+}
+
+TEST(DcmGetPixData, ArgumentWithANulByteIsNeverOpenedAsAFile) {
+  // A bare data set begins with its first tag: 08 00 ... The name up to
+  // the first NUL is then "\x08"; a file of that name must not be read.
+  const std::string bytes = makeDicom(greyscale(EXS_LittleEndianImplicit, false));
+  const std::string decoyName = bytes.substr(0, bytes.find('\0'));
+  ASSERT_EQ(decoyName, "\x08");
+
+  TempDir dir;
+  FixtureSpec decoy = greyscale(EXS_LittleEndianExplicit, true);
+  decoy.samples = {9, 9, 9, 9, 9, 9};
+  writeFile(dir.file(decoyName), makeDicom(decoy));
+
+  const auto oldDir = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::vector<float> values = dcmGetPixData(bytes);
+  const std::string replaced = dcmRplPixData(bytes, floatBytes({5, 6, 7}, false));
+  std::filesystem::current_path(oldDir);
+
+  EXPECT_EQ(values, kValues);
+  EXPECT_EQ(samplesViaToolkit(replaced), (std::vector<uint16_t>{5, 6, 7}));
+}
+
+// ---------------------------------------------------------------- replace pixel data
+
+TEST(DcmRplPixData, FloatsAreTruncatedAndKeepTheirLow16Bits) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float value;
+    uint16_t sample;
+  } cases[] = {
+      {2.9f, 2},          {-1.7f, 0xFFFF},    {-0.5f, 0},         {65535.9f, 0xFFFF},
+      {65536.0f, 0},      {70000.5f, 4464},   {-32768.9f, 0x8000}, {3.0e9f, 0x5E00},
+      {1e20f, 0xFFFF},    {-1e20f, 0},        {inf, 0xFFFF},      {-inf, 0},
+      {std::nanf(""), 0}, {-std::nanf(""), 0},
+  };
+  std::vector<float> values;
+  std::vector<uint16_t> expected;
+  for (const auto& c : cases) values.push_back(c.value), expected.push_back(c.sample);
+
+  for (const XferCase& c : kXferCases) {
+    if (!c.writable) continue;
+    SCOPED_TRACE(c.label);
+    const std::string file = makeDicom(greyscale(c.xfer, c.part10));
+    // Floats come in the byte order dcmGetPixData gives for the file; a
+    // stray partial float at the end is ignored.
+    const std::string out = dcmRplPixData(file, floatBytes(values, c.floatCode == 0) + "xyz");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(samplesViaToolkit(out), expected);
+  }
+}
+
+TEST(DcmRplPixData, RoundTripThroughGetKeepsTheSamples) {
+  TempDir dir;
+  for (const XferCase& c : kXferCases) {
+    if (!c.writable) continue;
+    SCOPED_TRACE(c.label);
+    const std::string file = makeDicom(greyscale(c.xfer, c.part10));
+    int code = UNSET;
+    const std::string out = dcmRplPixData(file, dcmGetPixData(file, code));
+    EXPECT_EQ(samplesViaToolkit(out), kSamples);
+    writeFile(dir.file("rt.dcm"), out);
+    const PixelView dump = readWithDcmdump(dir.file("rt.dcm"));
+    ASSERT_TRUE(dump.ok) << dump.log;
+    EXPECT_EQ(dump.samples, kSamples);
+    EXPECT_EQ(dump.transferSyntax, xferName(c.written));
+  }
+}
+
+TEST(SwapFloat, ReversesTheFourBytes) {
+  const float one = 1.0f;  // 3F 80 00 00
+  const float swappedOne = swapFloat(&one);
+  uint32_t bits;
+  std::memcpy(&bits, &swappedOne, 4);
+  EXPECT_EQ(bits, 0x0000803Fu);
+
+  for (uint32_t pattern : {0x3F800000u, 0xC0490FDBu, 0x7FC00001u, 0x00000001u, 0x12345678u}) {
+    float value;
+    std::memcpy(&value, &pattern, 4);
+    const float once = swapFloat(&value);
+    const float twice = swapFloat(&once);
+    uint32_t back;
+    std::memcpy(&back, &twice, 4);
+    EXPECT_EQ(back, pattern);
+  }
+}
+
+// ---------------------------------------------------------------- fatal paths
+
+using DcmFileFunctionsDeathTest = testing::Test;
+
+TEST(DcmFileFunctionsDeathTest, ReadersEndTheProcessWhenTheSourceCannotBeRead) {
+  TempDir dir;
+  const std::string junkPath = dir.file("junk.dcm");
+  writeFile(junkPath, "garbage");
+  FixtureSpec noPixels = greyscale(EXS_LittleEndianExplicit, true);
+  noPixels.withPixels = false;
+  const std::string noPixelFile = makeDicom(noPixels);
+  const std::string noPixelPath = dir.file("nopixels.dcm");
+  writeFile(noPixelPath, noPixelFile);
+  FixtureSpec emptyPixels = greyscale(EXS_LittleEndianExplicit, true);
+  emptyPixels.emptyPixelData = true;
+  const std::string emptyPixelFile = makeDicom(emptyPixels);
+  const std::string notDicom("Not\0Defined", 11);
+  const std::string loadWarning = regexQuote("dcmLoadStr: Warning! Can't load header: ");
+
+  const auto get = [](const std::string& s) {
+    int code = 0;
+    dcmGetPixData(s, code);
+  };
+  const auto getValues = [](const std::string& s) { dcmGetPixData(s); };
+  const auto rpl = [](const std::string& s) { dcmRplPixData(s, floatBytes({1, 2}, false)); };
+
+  const std::string name = regexQuote(junkPath);
+  EXPECT_EXIT(get(junkPath), testing::ExitedWithCode(1), "dcmGetPixData: Problem reading from " + name + "\n");
+  EXPECT_EXIT(getValues(junkPath), testing::ExitedWithCode(1), "dcmGetPixData: Problem reading from " + name);
+  EXPECT_EXIT(rpl(junkPath), testing::ExitedWithCode(1), "dcmRplPixData: Problem reading from " + name);
+
+  EXPECT_EXIT(get(notDicom), testing::ExitedWithCode(1),
+              loadWarning + ".*" + regexQuote("dcmGetPixData: Problem loading DICOM string"));
+  EXPECT_EXIT(get("garbage"), testing::ExitedWithCode(1), regexQuote("dcmGetPixData: Problem loading DICOM string"));
+  EXPECT_EXIT(rpl(notDicom), testing::ExitedWithCode(1),
+              loadWarning + ".*" + regexQuote("dcmRplPixData: Problem loading DICOM string"));
+
+  EXPECT_EXIT(get(noPixelPath), testing::ExitedWithCode(1),
+              regexQuote("dcmGetPixData: Can't get PixelData Tag from " + noPixelPath));
+  EXPECT_EXIT(get(noPixelFile), testing::ExitedWithCode(1),
+              regexQuote("dcmGetPixData: Can't get PixelData Tag from the DICOM string"));
+  EXPECT_EXIT(get(emptyPixelFile), testing::ExitedWithCode(1),
+              regexQuote("dcmGetPixData: Can't get PixelData from the DICOM string"));
+}
+
+TEST(DcmFileFunctionsDeathTest, ReplacerEndsTheProcessWhenTheFileCannotBeWritten) {
+  FixtureSpec spec;
+  spec.encapsulated = true;
+  spec.encapsulatedIcon = true;
+  const std::string file = makeDicom(spec);
+  EXPECT_EXIT(dcmRplPixData(file, floatBytes({1, 2}, false)), testing::ExitedWithCode(1),
+              regexQuote("dcmRplPixData: Warning! Can't unload header: "));
+}
+
+// The tests below choose the toolkit's data dictionary through DCMDICTPATH
+// inside a child process of their own, before the dictionary is first used
+// there; their files are assembled without the toolkit for that reason.
+
+std::string dictionary(const char* name) { return std::string(DICOM_TEST_DATA_DIR) + "/" + name; }
+
+const char* const kMissingDictionary = DICOM_TEST_DATA_DIR "/does-not-exist.dic";
+
+void useDictionary(const std::string& path) { setenv("DCMDICTPATH", path.c_str(), 1); }
+
+// Runs dcmAddPixData under the given dictionary and exits 0 when it failed.
+[[noreturn]] void addUnder(const std::string& dict, const std::string& file) {
+  useDictionary(dict);
+  const std::string out = dcmAddPixData(file, bytesOf(kSamples, false), 1);
+  std::exit(out.empty() ? 0 : 2);
+}
+
+TEST(DcmFileFunctionsDeathTest, DictionaryProblemsAreReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string file = handMadeFile(bytesOf(kSamples, false));
+  const auto get = [](const std::string& s) {
+    int code = 0;
+    dcmGetPixData(s, code);
+  };
+
+  EXPECT_EXIT(addUnder(kMissingDictionary, file), testing::ExitedWithCode(0),
+              regexQuote("dcmAddPixData: Dictionary is not loaded!  Set DCMDICTPATH appropriately\n"));
+  EXPECT_EXIT(addUnder(dictionary("no-pixel-data.dic"), file), testing::ExitedWithCode(0),
+              regexQuote("dcmAddPixData: Can't find tag PixelData\n"));
+  EXPECT_EXIT(addUnder(dictionary("pixel-data-as-text.dic"), file), testing::ExitedWithCode(0),
+              regexQuote("dcmAddPixData: Can't insert image data!\n"));
+
+  EXPECT_EXIT((useDictionary(kMissingDictionary), get(file)), testing::ExitedWithCode(1),
+              regexQuote("dcmGetPixData: Can't find PixelData entry in dictionary!\n"));
+  EXPECT_EXIT((useDictionary(dictionary("no-pixel-data.dic")), dcmRplPixData(file, floatBytes({1}, false))),
+              testing::ExitedWithCode(1), regexQuote("dcmRplPixData: Can't find PixelData entry in dictionary!\n"));
+  EXPECT_EXIT((useDictionary(dictionary("pixel-data-as-text.dic")), dcmRplPixData(file, floatBytes({1}, false))),
+              testing::ExitedWithCode(1), regexQuote("dcmRplPixData: Can't insert image data!\n"));
+}
+
+TEST(DcmFileFunctions, HandMadeFileIsReadableWithTheDefaultDictionary) {
+  // The dictionary tests above rely on this file being a good DICOM file.
+  const std::string file = handMadeFile(bytesOf(kSamples, false));
+  EXPECT_EQ(dcmGetPixData(file), kValues);
+  EXPECT_EQ(samplesViaToolkit(dcmAddPixData(file, bytesOf(kSamples, true), 0)), kSamples);
+}
+
+}  // namespace

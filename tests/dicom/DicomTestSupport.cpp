@@ -1,0 +1,364 @@
+#include "DicomTestSupport.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <dcmtk/dcmdata/dctk.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
+
+namespace dicomtest {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pf_dicom_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+CommandResult run(const std::string& command, int timeoutSeconds) {
+  const std::string full = "timeout -k 5 " + std::to_string(timeoutSeconds) + " sh -c " + shellQuote(command) + " 2>&1";
+  CommandResult result;
+  FILE* pipe = popen(full.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) result.output.append(buf, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string regexQuote(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::strchr(".[]{}()\\*+?^$|", c) != nullptr) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+namespace {
+
+std::string newUid() {
+  char uid[65];
+  return dcmGenerateUniqueIdentifier(uid);
+}
+
+void put(DcmItem* item, const DcmTagKey& key, const char* value) {
+  const OFCondition status = item->putAndInsertString(key, value);
+  if (status.bad()) throw std::runtime_error(std::string("fixture put failed: ") + status.text());
+}
+
+void put16(DcmItem* item, const DcmTagKey& key, Uint16 value) {
+  const OFCondition status = item->putAndInsertUint16(key, value);
+  if (status.bad()) throw std::runtime_error(std::string("fixture put failed: ") + status.text());
+}
+
+DcmPixelData* encapsulatedPixels(const DcmTagKey& key) {
+  auto* pixels = new DcmPixelData(key);
+  auto* fragments = new DcmPixelSequence(DCM_PixelSequenceTag);
+  fragments->insert(new DcmPixelItem(DCM_PixelItemTag));  // empty offset table
+  auto* frame = new DcmPixelItem(DCM_PixelItemTag);
+  const Uint8 jpeg[4] = {0xFF, 0xD8, 0xFF, 0xD9};
+  frame->putUint8Array(jpeg, 4);
+  fragments->insert(frame);
+  pixels->putOriginalRepresentation(EXS_JPEGProcess1, nullptr, fragments);
+  return pixels;
+}
+
+void fillDataSet(DcmDataset* ds, const FixtureSpec& spec) {
+  const bool mr = spec.kind == ImageKind::Mr16;
+  const unsigned count = static_cast<unsigned>(spec.rows) * spec.columns;
+
+  put(ds, DCM_SpecificCharacterSet, "ISO_IR 100");
+  put(ds, DCM_ImageType, mr ? "ORIGINAL\\PRIMARY\\OTHER" : "DERIVED\\SECONDARY");
+  put(ds, DCM_SOPClassUID, mr ? UID_MRImageStorage : UID_SecondaryCaptureImageStorage);
+  put(ds, DCM_SOPInstanceUID, newUid().c_str());
+  put(ds, DCM_StudyDate, "20240101");
+  put(ds, DCM_StudyTime, "120000");
+  put(ds, DCM_AccessionNumber, "");
+  put(ds, DCM_Modality, mr ? "MR" : "OT");
+  if (!mr) put(ds, DCM_ConversionType, "WSD");
+  put(ds, DCM_Manufacturer, "");
+  put(ds, DCM_ReferringPhysicianName, "");
+  put(ds, DCM_PatientName, "Fixture^Test");
+  put(ds, DCM_PatientID, "PF0001");
+  put(ds, DCM_PatientBirthDate, "");
+  put(ds, DCM_PatientSex, "O");
+  put(ds, DCM_StudyInstanceUID, newUid().c_str());
+  put(ds, DCM_SeriesInstanceUID, newUid().c_str());
+  put(ds, DCM_StudyID, "1");
+  put(ds, DCM_SeriesNumber, "1");
+  put(ds, DCM_InstanceNumber, "1");
+  put(ds, DCM_PatientOrientation, "");
+  put(ds, DCM_Laterality, "");
+
+  // A sequence, written with undefined lengths by the fixture.
+  DcmItem* ref = nullptr;
+  if (ds->findOrCreateSequenceItem(DCM_ReferencedImageSequence, ref, 0).bad() || ref == nullptr)
+    throw std::runtime_error("fixture sequence failed");
+  put(ref, DCM_ReferencedSOPClassUID, UID_MRImageStorage);
+  put(ref, DCM_ReferencedSOPInstanceUID, newUid().c_str());
+
+  if (mr) {
+    put(ds, DCM_PatientPosition, "HFS");
+    put(ds, DCM_ScanningSequence, "SE");
+    put(ds, DCM_SequenceVariant, "NONE");
+    put(ds, DCM_ScanOptions, "");
+    put(ds, DCM_MRAcquisitionType, "2D");
+    put(ds, DCM_SliceThickness, "5");
+    put(ds, DCM_RepetitionTime, "500");
+    put(ds, DCM_EchoTime, "20");
+    put(ds, DCM_EchoTrainLength, "1");
+    put(ds, DCM_ImagePositionPatient, "0\\0\\0");
+    put(ds, DCM_ImageOrientationPatient, "1\\0\\0\\0\\1\\0");
+    put(ds, DCM_FrameOfReferenceUID, newUid().c_str());
+    put(ds, DCM_PositionReferenceIndicator, "");
+    put(ds, DCM_PixelSpacing, "1\\1");
+  }
+
+  put16(ds, DCM_SamplesPerPixel, mr ? 1 : 3);
+  put(ds, DCM_PhotometricInterpretation, mr ? "MONOCHROME2" : "RGB");
+  if (!mr) put16(ds, DCM_PlanarConfiguration, 0);
+  put16(ds, DCM_Rows, spec.rows);
+  put16(ds, DCM_Columns, spec.columns);
+  put16(ds, DCM_BitsAllocated, mr ? 16 : 8);
+  put16(ds, DCM_BitsStored, mr ? 16 : 8);
+  put16(ds, DCM_HighBit, mr ? 15 : 7);
+  put16(ds, DCM_PixelRepresentation, mr ? 1 : 0);
+
+  if (spec.encapsulatedIcon) {
+    DcmItem* icon = nullptr;
+    if (ds->findOrCreateSequenceItem(DCM_IconImageSequence, icon, 0).bad() || icon == nullptr)
+      throw std::runtime_error("fixture icon failed");
+    put16(icon, DCM_SamplesPerPixel, 1);
+    put(icon, DCM_PhotometricInterpretation, "MONOCHROME2");
+    put16(icon, DCM_Rows, 1);
+    put16(icon, DCM_Columns, 1);
+    put16(icon, DCM_BitsAllocated, 8);
+    put16(icon, DCM_BitsStored, 8);
+    put16(icon, DCM_HighBit, 7);
+    put16(icon, DCM_PixelRepresentation, 0);
+    icon->insert(encapsulatedPixels(DCM_PixelData));
+  }
+
+  if (spec.encapsulated) {
+    ds->insert(encapsulatedPixels(DCM_PixelData));
+  } else if (spec.emptyPixelData) {
+    if (ds->insert(new DcmPixelData(DCM_PixelData)).bad()) throw std::runtime_error("fixture empty pixels failed");
+  } else if (spec.withPixels) {
+    OFCondition status;
+    if (mr) {
+      std::vector<Uint16> samples(spec.samples.begin(), spec.samples.end());
+      if (samples.empty()) {
+        samples.resize(count);
+        for (unsigned i = 0; i < count; ++i) samples[i] = static_cast<Uint16>(i * 257 + 1);
+      }
+      status = ds->putAndInsertUint16Array(DCM_PixelData, samples.data(), static_cast<unsigned long>(samples.size()));
+    } else {
+      std::string bytes = spec.bytes8;
+      if (bytes.empty()) {
+        bytes.resize(count * 3u);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+      }
+      status = ds->putAndInsertUint8Array(DCM_PixelData, reinterpret_cast<const Uint8*>(bytes.data()),
+                                          static_cast<unsigned long>(bytes.size()));
+    }
+    if (status.bad()) throw std::runtime_error(std::string("fixture pixels failed: ") + status.text());
+  }
+}
+
+std::string le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+std::string le32(uint32_t v) { return le16(static_cast<uint16_t>(v & 0xFFFF)) + le16(static_cast<uint16_t>(v >> 16)); }
+
+std::string shortElement(uint16_t group, uint16_t element, const char* vr, std::string value) {
+  if (value.size() % 2 != 0) value.push_back('\0');
+  return le16(group) + le16(element) + vr + le16(static_cast<uint16_t>(value.size())) + value;
+}
+
+std::string longElement(uint16_t group, uint16_t element, const char* vr, std::string value) {
+  if (value.size() % 2 != 0) value.push_back('\0');
+  return le16(group) + le16(element) + vr + std::string(2, '\0') + le32(static_cast<uint32_t>(value.size())) + value;
+}
+
+}  // namespace
+
+std::string makeDicom(const FixtureSpec& spec) {
+  TempDir dir;
+  const std::string path = dir.file("fixture.dcm");
+  DcmFileFormat file;
+  fillDataSet(file.getDataset(), spec);
+  const E_TransferSyntax xfer = (spec.encapsulated || spec.encapsulatedIcon) ? EXS_JPEGProcess1 : spec.xfer;
+  OFCondition status;
+  if (spec.part10)
+    status = file.saveFile(path.c_str(), xfer, EET_UndefinedLength);
+  else
+    status = file.getDataset()->saveFile(path.c_str(), xfer, EET_UndefinedLength);
+  if (status.bad()) throw std::runtime_error(std::string("fixture save failed: ") + status.text());
+  return readFile(path);
+}
+
+std::string handMadeFile(const std::string& pixelBytes) {
+  const std::string meta = longElement(0x0002, 0x0001, "OB", std::string("\0\1", 2)) +
+                           shortElement(0x0002, 0x0002, "UI", "1.2.840.10008.5.1.4.1.1.4") +
+                           shortElement(0x0002, 0x0003, "UI", "1.2.3.4.5") +
+                           shortElement(0x0002, 0x0010, "UI", "1.2.840.10008.1.2.1");
+  return std::string(128, '\0') + "DICM" + shortElement(0x0002, 0x0000, "UL", le32(static_cast<uint32_t>(meta.size()))) +
+         meta + shortElement(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.4") +
+         shortElement(0x0008, 0x0018, "UI", "1.2.3.4.5") + shortElement(0x0028, 0x0010, "US", le16(1)) +
+         shortElement(0x0028, 0x0011, "US", le16(static_cast<uint16_t>(pixelBytes.size() / 2))) +
+         shortElement(0x0028, 0x0100, "US", le16(16)) + longElement(0x7FE0, 0x0010, "OW", pixelBytes);
+}
+
+namespace {
+
+std::string unhex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+std::string lineValue(const std::string& text, const std::string& key) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return "";
+}
+
+}  // namespace
+
+PixelView readWithPydicom(const std::string& path) {
+  static const char* script =
+      "import sys, pydicom\n"
+      "d = pydicom.dcmread(sys.argv[1])\n"
+      "e = d[0x7FE00010]\n"
+      "print('TS', d.file_meta.TransferSyntaxUID)\n"
+      "print('BITS', d.BitsAllocated)\n"
+      "print('VR', e.VR)\n"
+      "print('LE', int(d.is_little_endian))\n"
+      "print('PIX', e.value.hex())\n";
+  // Debian's python3-pydicom belongs to the system interpreter, which a
+  // python3 earlier on PATH may shadow.
+  const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  PixelView view;
+  const CommandResult r = run(std::string(python) + " -c " + shellQuote(script) + " " + shellQuote(path));
+  view.log = r.output;
+  if (r.status != 0) return view;
+  view.transferSyntax = lineValue(r.output, "TS");
+  view.bitsAllocated = std::atoi(lineValue(r.output, "BITS").c_str());
+  view.vr = lineValue(r.output, "VR");
+  const bool little = lineValue(r.output, "LE") == "1";
+  view.pixelBytes = unhex(lineValue(r.output, "PIX"));
+  if (view.bitsAllocated == 16) {
+    for (std::size_t i = 0; i + 1 < view.pixelBytes.size(); i += 2) {
+      const auto a = static_cast<unsigned char>(view.pixelBytes[i]);
+      const auto b = static_cast<unsigned char>(view.pixelBytes[i + 1]);
+      view.samples.push_back(static_cast<uint16_t>(little ? (a | b << 8) : (a << 8 | b)));
+    }
+  }
+  view.ok = true;
+  return view;
+}
+
+PixelView readWithDcmdump(const std::string& path) {
+  PixelView view;
+  const CommandResult r = run("dcmdump +L " + shellQuote(path));
+  view.log = r.output;
+  if (r.status != 0 || r.output.find("\nE: ") != std::string::npos || r.output.rfind("E: ", 0) == 0) return view;
+  std::istringstream in(r.output);
+  std::string line;
+  int pixelLines = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("# Used TransferSyntax: ", 0) == 0) view.transferSyntax = line.substr(23);
+    if (line.rfind("(7fe0,0010) ", 0) != 0) continue;
+    ++pixelLines;
+    view.vr = line.substr(12, 2);
+    const std::string values = line.substr(15, line.find(' ', 15) - 15);
+    std::istringstream parts(values);
+    std::string part;
+    while (std::getline(parts, part, '\\')) {
+      if (view.vr == "OW") view.samples.push_back(static_cast<uint16_t>(std::stoul(part, nullptr, 16)));
+      if (view.vr == "OB") view.pixelBytes.push_back(static_cast<char>(std::stoul(part, nullptr, 16)));
+    }
+  }
+  view.ok = pixelLines == 1;
+  return view;
+}
+
+std::vector<uint16_t> samplesViaToolkit(const std::string& bytes) {
+  DcmInputBufferStream stream;
+  stream.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
+  stream.setEos();
+  DcmFileFormat file;
+  file.transferInit();
+  const OFCondition status = file.read(stream);
+  file.transferEnd();
+  if (status.bad()) throw std::runtime_error(std::string("toolkit cannot read: ") + status.text());
+  const Uint16* values = nullptr;
+  unsigned long count = 0;
+  if (file.getDataset()->findAndGetUint16Array(DCM_PixelData, values, &count).bad() || values == nullptr) return {};
+  return {values, values + count};
+}
+
+std::string bytesOf(const std::vector<uint16_t>& samples, bool bigEndian) {
+  std::string out;
+  for (uint16_t s : samples) {
+    const char hi = static_cast<char>(s >> 8), lo = static_cast<char>(s & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+std::string floatBytes(const std::vector<float>& values, bool reversed) {
+  std::string out;
+  for (float v : values) {
+    char b[4];
+    std::memcpy(b, &v, 4);
+    if (reversed) std::swap(b[0], b[3]), std::swap(b[1], b[2]);
+    out.append(b, 4);
+  }
+  return out;
+}
+
+}  // namespace dicomtest

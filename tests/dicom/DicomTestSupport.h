@@ -1,0 +1,92 @@
+// Helpers shared by the DICOM tests: temporary directories, external tools,
+// and small DICOM files built in the tests themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
+namespace dicomtest {
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct CommandResult {
+  int status = -1;     // exit status, or -1 when the command did not exit normally
+  std::string output;  // stdout and stderr together
+};
+
+// Runs a shell command under `timeout`, capturing its output.
+CommandResult run(const std::string& command, int timeoutSeconds = 60);
+std::string shellQuote(const std::string& text);
+// `text` as a regular expression matching exactly that text.
+std::string regexQuote(const std::string& text);
+
+enum class ImageKind {
+  Mr16,  // MR image, 16-bit signed greyscale samples
+  Rgb8,  // secondary capture, 8-bit RGB triplets
+};
+
+struct FixtureSpec {
+  E_TransferSyntax xfer = EXS_LittleEndianExplicit;
+  bool part10 = true;  // false: a bare data set without meta information
+  ImageKind kind = ImageKind::Mr16;
+  uint16_t rows = 2;
+  uint16_t columns = 3;
+  bool withPixels = true;
+  std::vector<uint16_t> samples;  // Mr16 pixel values (defaults to a ramp)
+  std::string bytes8;             // Rgb8 pixel bytes (defaults to a ramp)
+  bool emptyPixelData = false;    // a pixel-data element without value
+  bool encapsulated = false;      // JPEG-encapsulated pixel data (Part 10 only)
+  bool encapsulatedIcon = false;  // an icon image sequence holding encapsulated pixels
+};
+
+// Builds a DICOM file (or bare data set) with DCMTK and returns its bytes.
+// The data set carries the attributes of its IOD, a sequence of undefined
+// length and, unless asked otherwise, native pixel data.
+std::string makeDicom(const FixtureSpec& spec);
+
+// An explicit VR little endian Part 10 file assembled byte by byte, without
+// the toolkit: meta information, SOP class and instance, rows, columns,
+// bits allocated 16, and pixel data (OW) holding `pixelBytes`.
+std::string handMadeFile(const std::string& pixelBytes);
+
+// What independent readers see in a file.
+struct PixelView {
+  bool ok = false;
+  std::string transferSyntax;  // UID of the data set's transfer syntax
+  int bitsAllocated = 0;
+  std::string vr;              // VR of the pixel data
+  std::string pixelBytes;      // the stored value, as in the file
+  std::vector<uint16_t> samples;  // 16-bit values (empty for 8-bit data)
+  std::string log;
+};
+// pydicom's reading of a file.
+PixelView readWithPydicom(const std::string& path);
+// dcmdump's reading of the 16-bit pixel values of a file.
+PixelView readWithDcmdump(const std::string& path);
+
+// Values of the 16-bit pixel data read back through DCMTK.
+std::vector<uint16_t> samplesViaToolkit(const std::string& bytes);
+
+std::string bytesOf(const std::vector<uint16_t>& samples, bool bigEndian);
+std::string floatBytes(const std::vector<float>& values, bool reversed);
+
+}  // namespace dicomtest
