@@ -17,8 +17,8 @@ const char* const P = "GEftype: ";
 class Source {
  public:
   explicit Source(const std::string& nameOrBytes) : bytes_(nameOrBytes) {
-    const std::string path = nameOrBytes.substr(0, nameOrBytes.find('\0'));
-    if (!path.empty()) file_.open(path, std::ios::binary);
+    // Anything with a NUL byte in it is header bytes, never a file name.
+    if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) file_.open(nameOrBytes, std::ios::binary);
     isFile_ = file_.is_open();
   }
   bool isFile() const { return isFile_; }

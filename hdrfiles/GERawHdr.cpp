@@ -1,0 +1,198 @@
+#include "GERawHdr.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "GEftype.h"
+#include "HdrStatics.h"
+
+namespace {
+const char* const kAssign = "GERawHdr::assign: ";
+}
+
+GERawHdr::GERawHdr(const int& ver, const int& order) { init(ver, order); }
+
+GERawHdr::GERawHdr(const std::string& nameOrBytes) {
+  if (assign(nameOrBytes) != 0) {
+    std::cerr << "GERawHdr::GERawHdr: " << "Can't init, leaving..." << std::endl;
+    std::exit(1);
+  }
+}
+
+void GERawHdr::setByteOrder(int order) {
+  byteOrder = order;
+  orderFlags.setFromDataOrder(order);
+}
+
+int GERawHdr::init(const int& ver, const int& order) {
+  rawVersion = UNSET;
+  imgVersion = UNSET;
+  setByteOrder(order);
+  hdrBuf.clear();
+  initSections(UNSET);
+  if (!ValidVers().count(ver) || !VerFile().count(ver) || !RawToImgVer().count(ver)) return UNSET;
+  rawVersion = ver;
+  imgVersion = *imgVerOfRawVer(ver);
+  initSections(rawVersion);
+  return 0;
+}
+
+int GERawHdr::initSections(const int& ver) {
+  const auto kind = lookup(VerFile(), ver);
+  if (!ValidVers().count(ver) || !kind || *kind == FILE_KIND_IMG) {
+    rdbHdr.init(UNSET, UNSET);
+    acqTab.init(UNSET, UNSET);
+    prescanHdr.init(UNSET, UNSET);
+    examData.init(UNSET, UNSET);
+    seriesData.init(UNSET, UNSET);
+    mrImgData.init(UNSET, UNSET);
+    gradData.init(UNSET, UNSET);
+    block1First.clear();
+    block1Second.clear();
+    block3First.clear();
+    block3Second.clear();
+    block4.clear();
+    return 0;
+  }
+  const int img = imgVerOfRawVer(ver).value_or(UNSET);
+  auto Z = [](int id, int code) { return std::string(subSecSize(id, code).value_or(0), '\0'); };
+  rdbHdr.assign(Z(SEC_RDB, ver), ver, byteOrder);
+  block1First = block1Second = Z(SEC_BLOCK1, ver);
+  acqTab.assign(Z(SEC_ACQTAB, ver), ver, byteOrder);
+  block3First = block3Second = Z(SEC_BLOCK3, ver);
+  block4 = Z(SEC_BLOCK4, ver);
+  prescanHdr.assign(Z(SEC_PRESCAN, ver), ver, byteOrder);
+  examData.assign(Z(SEC_EXAM, img), img, byteOrder);
+  seriesData.assign(Z(SEC_SERIES, img), img, byteOrder);
+  mrImgData.assign(Z(SEC_MRIMG, img), img, byteOrder);
+  gradData.assign(Z(SEC_GRAD, ver), ver, byteOrder);
+  return 0;
+}
+
+int GERawHdr::assign(const std::string& a) {
+  init(UNSET, UNSET);
+  // Anything with a NUL byte in it is header bytes, never a file name.
+  std::ifstream file;
+  if (!a.empty() && a.find('\0') == std::string::npos) file.open(a, std::ios::binary);
+  const std::vector<int> ft = GEftype(a, 0);
+  if (ft[FT_KIND] != FILE_KIND_RAW) {
+    std::cerr << kAssign << "string " << a << " is not recognized as a raw file!" << std::endl;
+    return UNSET;
+  }
+  const int V = ft[FT_VERSION];
+  const auto kind = lookup(VerFile(), V);
+  if (!kind) {
+    std::cerr << kAssign << "Version of " << V << " does not exist in " << "VerFile" << std::endl;
+    return UNSET;
+  }
+  if (*kind == FILE_KIND_IMG) {
+    std::cerr << kAssign << "Version of " << V << " is not associated " << "with a raw file" << std::endl;
+    return UNSET;
+  }
+  const auto img = imgVerOfRawVer(V);
+  if (!img) {
+    std::cerr << kAssign << "No image version is associated with the " << "raw file version of " << V << std::endl;
+    return UNSET;
+  }
+  rawVersion = V;
+  imgVersion = *img;
+  const auto hdrSz = lookup(hdrLayout().RawHdrSz, V);
+  if (!hdrSz) {
+    std::cerr << kAssign << "Version " << V << " does not have an associated " << "RawHdrSz" << std::endl;
+    return UNSET;
+  }
+  const int N = ft[FT_HDRSIZE];
+  if (N != *hdrSz) {
+    std::cerr << kAssign << "Passed string has length " << N << " expected " << *hdrSz << std::endl;
+    return UNSET;
+  }
+  std::string bytes;
+  if (file.is_open()) {
+    bytes.assign(N, '\0');
+    if (!file.seekg(0)) {
+      std::cerr << kAssign << "Can't seek on file" << std::endl;
+      return UNSET;
+    }
+    if (!file.read(bytes.data(), N)) {
+      std::cerr << kAssign << "Can't read from " << a << std::endl;
+      return UNSET;
+    }
+  } else {
+    bytes = a;
+  }
+  setByteOrder(ft[FT_ORDER]);
+  hdrBuf = bytes;
+  if (splitHdr(bytes) != 0) return UNSET;
+  return 0;
+}
+
+int GERawHdr::splitHdr(const std::string& bytes) {
+  // A block that would start beyond the given bytes cannot be cut: refuse the
+  // input instead of reading outside it.
+  bool ok = true;
+  auto part = [&](int off, int len) -> std::string {
+    if (!ok || off < 0 || len < 0 || static_cast<std::size_t>(off) > bytes.size()) {
+      ok = false;
+      return {};
+    }
+    return bytes.substr(off, len);
+  };
+  const int rv = rawVersion, iv = imgVersion, bo = byteOrder;
+  auto step = [&](auto& section, int off, int len, int ver) {
+    std::string p = part(off, len);
+    if (ok) section.assign(p, ver, bo);
+  };
+  step(rdbHdr, rdbOff(), rdbLen(), rv);
+  step(acqTab, acqTabOff(), acqTabLen(), rv);
+  step(prescanHdr, prescanOff(), prescanLen(), rv);
+  step(examData, examOff(), examLen(), iv);
+  step(seriesData, seriesOff(), seriesLen(), iv);
+  step(mrImgData, mrImgOff(), mrImgLen(), iv);
+  step(gradData, gradOff(), gradLen(), rv);
+  block1First = part(block1FirstOff(), block1Len());
+  block1Second = part(block1SecondOff(), block1Len());
+  block3First = part(block3FirstOff(), block3Len());
+  block3Second = part(block3SecondOff(), block3Len());
+  block4 = part(block4Off(), block4Len());
+  if (!ok) {
+    init(UNSET, UNSET);
+    return UNSET;
+  }
+  return 0;
+}
+
+std::string GERawHdr::retHdr() const {
+  return rdbHdr.retHdr(UNSET) + block1First + block1Second + acqTab.retHdr(UNSET) + block3First + block3Second +
+         block4 + prescanHdr.retHdr(UNSET) + examData.retHdr(UNSET) + seriesData.retHdr(UNSET) +
+         mrImgData.retHdr(UNSET) + gradData.retHdr(UNSET);
+}
+
+int GERawHdr::blockOff(int block) const { return lookup(hdrLayout().RawSecOff[block], rawVersion).value_or(UNSET); }
+
+int GERawHdr::secLen(int sectionId, bool imageSection) const {
+  return subSecSize(sectionId, imageSection ? imgVersion : rawVersion).value_or(UNSET);
+}
+
+int GERawHdr::rdbOff() const { return blockOff(BLK_RDB); }
+int GERawHdr::block1FirstOff() const { return blockOff(BLK_SEC1A); }
+int GERawHdr::block1SecondOff() const { return blockOff(BLK_SEC1B); }
+int GERawHdr::acqTabOff() const { return blockOff(BLK_ACQTAB); }
+int GERawHdr::block3FirstOff() const { return blockOff(BLK_SEC3A); }
+int GERawHdr::block3SecondOff() const { return blockOff(BLK_SEC3B); }
+int GERawHdr::block4Off() const { return blockOff(BLK_SEC4); }
+int GERawHdr::prescanOff() const { return blockOff(BLK_PRESCAN); }
+int GERawHdr::examOff() const { return blockOff(BLK_EXAM); }
+int GERawHdr::seriesOff() const { return blockOff(BLK_SERIES); }
+int GERawHdr::mrImgOff() const { return blockOff(BLK_MRIMG); }
+int GERawHdr::gradOff() const { return blockOff(BLK_GRAD); }
+int GERawHdr::rdbLen() const { return secLen(SEC_RDB, false); }
+int GERawHdr::block1Len() const { return secLen(SEC_BLOCK1, false); }
+int GERawHdr::acqTabLen() const { return secLen(SEC_ACQTAB, false); }
+int GERawHdr::block3Len() const { return secLen(SEC_BLOCK3, false); }
+int GERawHdr::block4Len() const { return secLen(SEC_BLOCK4, false); }
+int GERawHdr::prescanLen() const { return secLen(SEC_PRESCAN, false); }
+int GERawHdr::examLen() const { return secLen(SEC_EXAM, true); }
+int GERawHdr::seriesLen() const { return secLen(SEC_SERIES, true); }
+int GERawHdr::mrImgLen() const { return secLen(SEC_MRIMG, true); }
+int GERawHdr::gradLen() const { return secLen(SEC_GRAD, false); }
