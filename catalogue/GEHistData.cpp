@@ -3,8 +3,9 @@
 #include "HdrStatics.h"
 
 namespace {
-// Layout groups: version code -> column of the table.
-constexpr GroupMap kGroups = makeGroups({{1}, {3}, {6}, {7}, {9}, {11}, {13}, {15}, {17}, {19}, {21}, {23}, {25}, {27}, {29}});
+// One layout, answered for any version code.
+constexpr GroupMap kGroups = makeGroups({{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                          15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}});
 }  // namespace
 
 #define PF_CLASS GEHistData
@@ -36,3 +37,14 @@ int GEHistData::assign(const std::string& bytes, const int& ver, const int& orde
 }
 
 int GEHistData::size() const { return static_cast<int>(buf.size()); }
+
+#define PF_SHORT_AS_INT(n)                                                                          \
+  std::int32_t GEHistData::n() const { return readval<std::int16_t>(&GEHistData::n##Loc); }       \
+  int GEHistData::n(const std::int16_t& val) { return writeval<std::int16_t>(&GEHistData::n##Loc, val); }
+PF_SHORT_AS_INT(histPos02)
+PF_SHORT_AS_INT(minPixel)
+PF_SHORT_AS_INT(maxPixel)
+PF_SHORT_AS_INT(histPos05)
+PF_SHORT_AS_INT(histPos06)
+PF_SHORT_AS_INT(histPos07)
+#undef PF_SHORT_AS_INT

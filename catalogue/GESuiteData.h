@@ -1,6 +1,7 @@
 // The suite section.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "CatalogueMacros.h"
@@ -24,4 +25,9 @@ class GESuiteData : public GESubSec {
 #define PF_TABLE "GESuiteData.def"
 #include "FieldDecls.inc"
 #undef PF_TABLE
+
+  // A 16-bit field read back sign-extended to 32 bits; the setter takes and
+  // writes 16 bits.
+  std::int32_t suitePos01() const;
+  int suitePos01(const std::int16_t& val);
 };
