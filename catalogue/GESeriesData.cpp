@@ -4,7 +4,8 @@
 
 namespace {
 // Layout groups: version code -> column of the table.
-constexpr GroupMap kGroups = makeGroups({{1}, {3}, {6}, {7}, {9}, {11}, {13}, {15}, {17}, {19}, {21}, {23}, {25}, {27}, {29}});
+constexpr GroupMap kGroups =
+    makeGroups({{1}, {3}, {6, 7}, {9}, {11}, {13, 15}, {17, 19, 21, 23}, {25, 27}, {29}});
 }  // namespace
 
 #define PF_CLASS GESeriesData
