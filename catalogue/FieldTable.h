@@ -12,7 +12,8 @@
 //   size  byte size where a cell does not give its own; TAIL_SIZE for a field
 //         that runs to the end of the section
 //   cell  one per layout group of the class (or a single cell for all groups):
-//         an offset, ABSENT, {offset, size} or {offset, size, count}
+//         an offset, ABSENT, {offset, size} or {offset, size, count};
+//         anyCode(offset) as the only cell: also for other sections' codes
 //
 // The class's .cpp gives the layout groups: version code -> group index.
 #pragma once
@@ -29,6 +30,7 @@ inline constexpr int ABSENT = UNSET;
 inline constexpr int ROW_SIZE = -2;   // cell takes the row's size
 inline constexpr int TAIL_SIZE = -3;  // size = section size - offset
 inline constexpr int MAX_GROUPS = 15;
+inline constexpr int EVERY_CODE = -4;  // count of a cell that holds for every version code
 
 struct FieldCell {
   int off = ABSENT;
@@ -51,6 +53,11 @@ struct FieldRow {
   }
 };
 
+// A single cell that answers for every version code 0 to 29, those of other
+// sections included: for a field that identifies the layout and is read
+// before the layout is known (the rdb header's revision number).
+constexpr FieldCell anyCode(int off) { return FieldCell(off, ROW_SIZE, EVERY_CODE); }
+
 // Version code -> layout group of a section class (-1: not a version of it).
 using GroupMap = std::array<int, 30>;
 
@@ -68,7 +75,12 @@ constexpr GroupMap makeGroups(std::initializer_list<std::initializer_list<int>> 
 
 // The location of `row` in version `v` of section `sectionId`.
 inline FieldLoc locateField(const FieldRow& row, const GroupMap& groups, int sectionId, int v) {
-  if (v < 0 || v >= static_cast<int>(groups.size()) || groups[v] < 0) return UNSET_LOC;
+  if (v < 0 || v >= static_cast<int>(groups.size())) return UNSET_LOC;
+  if (groups[v] < 0) {
+    const FieldCell& c = row.cells[0];
+    if (row.ncells != 1 || c.count != EVERY_CODE || c.off == ABSENT || c.size == TAIL_SIZE) return UNSET_LOC;
+    return FieldLoc{c.off, c.size == ROW_SIZE ? row.size : c.size};
+  }
   const int g = row.ncells == 1 ? 0 : groups[v];
   if (g >= row.ncells) return UNSET_LOC;
   const FieldCell& c = row.cells[g];
