@@ -1,0 +1,87 @@
+// Small helpers shared by the tests of the image-file sections.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "FieldLoc.h"
+#include "HdrTables.h"
+
+namespace imgtest {
+
+inline const int kImgVersions[] = {1, 3, 6, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29};
+inline const int kRawVersions[] = {0, 2, 4, 5, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28};
+
+inline int secLen(int sectionId, int v) { return subSecSize(sectionId, v).value(); }
+
+// Bytes given as numbers, e.g. bytesOf({0xFF, 0xFE}).
+inline std::string bytesOf(std::initializer_list<int> b) {
+  std::string s;
+  for (int x : b) s.push_back(static_cast<char>(x));
+  return s;
+}
+
+// The big-endian bytes `be` as stored in data of byte-order code `order`.
+inline std::string stored(std::string be, int order) {
+  if (order == 1) std::reverse(be.begin(), be.end());
+  return be;
+}
+
+// n bytes of a fixed pseudo-random pattern; no byte is zero, so a copied byte
+// can be told from an untouched zero byte.
+inline std::string pattern(int n, unsigned seed = 1) {
+  std::string s(n, '\0');
+  unsigned x = seed * 2654435761u + 12345u;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(1 + (x >> 16) % 255);
+  }
+  return s;
+}
+
+// Bytes [off, off + n) of `s`.
+inline std::string at(const std::string& s, int off, int n) { return s.substr(off, n); }
+
+// Positions where two equally long byte strings differ.
+inline std::vector<int> diffs(const std::string& a, const std::string& b) {
+  std::vector<int> d;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) d.push_back(static_cast<int>(i));
+  return d;
+}
+
+// Checks a conversion done through a field list: every field present in both
+// versions carries min(source, target) bytes from its source place, the rest
+// of a widened field is zero, and every byte that no carried field covers in
+// the target is zero.
+inline void expectConverted(const FieldList& list, const std::string& src, int from, const std::string& out, int to,
+                            const std::vector<std::string>& names) {
+  std::vector<bool> written(out.size(), false);
+  int carried = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const FieldLoc S = list[i].loc(from);
+    const FieldLoc D = list[i].loc(to);
+    if (!S.present() || !D.present()) continue;
+    ++carried;
+    const long long n = std::min(S.span(), D.span());
+    EXPECT_EQ(at(out, D.offset, static_cast<int>(n)), at(src, S.offset, static_cast<int>(n)))
+        << names[i] << " " << from << " -> " << to;
+    EXPECT_EQ(at(out, D.offset + static_cast<int>(n), static_cast<int>(D.span() - n)),
+              std::string(static_cast<std::size_t>(D.span() - n), '\0'))
+        << names[i] << " widened without zero fill";
+    for (long long b = D.offset; b < D.offset + D.span(); ++b) written[b] = true;
+  }
+  EXPECT_GT(carried, 0);
+  for (std::size_t b = 0; b < out.size(); ++b)
+    if (!written[b] && out[b] != '\0') {
+      ADD_FAILURE() << "byte " << b << " is covered by no carried field but not zero, " << from << " -> " << to;
+      break;
+    }
+}
+
+}  // namespace imgtest
