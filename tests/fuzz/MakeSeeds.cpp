@@ -1,0 +1,43 @@
+// Writes the seed corpora of the fuzz targets, one folder per target, from
+// the same fixtures the unit tests use:  make_seeds <output folder>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void put(const fs::path& dir, const std::string& name, const std::string& bytes) {
+  fs::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_seeds <output folder>" << std::endl;
+    return 1;
+  }
+  const fs::path out = argv[1];
+  for (int v : {0, 2, 8, 14, 20, 28}) {
+    for (int order : {0, 1}) {
+      const std::string raw = fixtures::rawHeader(v, order);
+      const std::string name = "raw" + std::to_string(v) + "-" + std::to_string(order);
+      put(out / "rawhdr", name, raw);
+      put(out / "ftype", name, raw.substr(0, 8192));
+    }
+  }
+  for (int v : {1, 3, 7, 17, 29}) {
+    for (int order : {0, 1}) {
+      const int ctrl = hdrLayout().ImgHdrSz.at(v);
+      const std::string img = fixtures::imgHeader(v, order, 124, ctrl + 8000);
+      put(out / "ftype", "img" + std::to_string(v) + "-" + std::to_string(order), img);
+    }
+  }
+  put(out / "kacq", "kacq1", "header GE_KTACQ v2\nfoo\npattern_dimensions 128 64\n");
+  put(out / "kacq", "kacq2", "GE_KTACQ\npattern_dimensions\t2.9 -2.9\n");
+  return 0;
+}
