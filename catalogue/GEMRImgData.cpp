@@ -4,7 +4,44 @@
 
 namespace {
 // Layout groups: version code -> column of the table.
-constexpr GroupMap kGroups = makeGroups({{1}, {3}, {6}, {7}, {9}, {11}, {13}, {15}, {17}, {19}, {21}, {23}, {25}, {27}, {29}});
+//
+// Codes that are no image version (the raw codes) answer like the newest
+// layout, except the fields added late: the image-version column each raw
+// code joins holds exactly the newest layout minus the fields that raw code
+// must not see (position 290 appears above 22, 291 to 296 above 24, 298 to
+// 309 only in the newest layout). No section of this class is ever bound to a
+// raw code; the field running to the section end has no size there and
+// answers absent.
+constexpr GroupMap kGroups = makeGroups({{1},
+                                         {3},
+                                         {6, 7},
+                                         {9},
+                                         {11},
+                                         {13},
+                                         {15},
+                                         {17},
+                                         {19},
+                                         {21, 0, 2, 4, 5, 8, 10, 12, 14, 16, 18, 20, 22},
+                                         {23, 24},
+                                         {25, 27, 26, 28},
+                                         {29}});
+
+// An integer whose width is 2 or 4 bytes depending on the layout.
+std::int32_t readVarInt(const GESubSec& s, FieldLocFn f) {
+  if (f(s.getVersion()).size == 2) return s.readval<std::int16_t>(f);
+  return s.readval<std::int32_t>(f);
+}
+
+int writeVarInt(GESubSec& s, FieldLocFn f, std::int32_t val) {
+  switch (f(s.getVersion()).size) {
+    case 2:
+      return s.writeval<std::int16_t>(f, static_cast<std::int16_t>(val));
+    case 4:
+      return s.writeval<std::int32_t>(f, val);
+    default:
+      return UNSET;
+  }
+}
 }  // namespace
 
 #define PF_CLASS GEMRImgData
@@ -35,3 +72,17 @@ int GEMRImgData::size() const { return static_cast<int>(buf.size()); }
 const FieldList& GEMRImgData::fieldList() { return hdrStatics().GEMRImgDataList; }
 
 void GEMRImgData::initFieldList(FieldList& list) { list.assign(std::begin(kTableOrder), std::end(kTableOrder)); }
+
+// ---- width-changing fields ----
+
+std::int32_t GEMRImgData::imageNumber() const { return readVarInt(*this, &imageNumberLoc); }
+int GEMRImgData::imageNumber(const std::int16_t& val) { return writeVarInt(*this, &imageNumberLoc, val); }
+int GEMRImgData::imageNumber(const std::int32_t& val) { return writeVarInt(*this, &imageNumberLoc, val); }
+
+std::int32_t GEMRImgData::prescribedFromImage() const { return readVarInt(*this, &prescribedFromImageLoc); }
+int GEMRImgData::prescribedFromImage(const std::int16_t& val) {
+  return writeVarInt(*this, &prescribedFromImageLoc, val);
+}
+int GEMRImgData::prescribedFromImage(const std::int32_t& val) {
+  return writeVarInt(*this, &prescribedFromImageLoc, val);
+}
