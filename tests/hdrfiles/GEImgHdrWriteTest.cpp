@@ -1,0 +1,244 @@
+// Image headers written in any image version and read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "GEImgHdr.h"
+#include "GEImgHdrFixtures.h"
+
+namespace {
+
+using fixtures::TempFile;
+using imgfix::imageVersions;
+using imgfix::pattern;
+
+// Control-header fields in the order of the layout tables below.
+std::vector<std::int32_t> placement(const GEImgCtrl& c) {
+  return {c.d_uniqueId(), c.l_uniqueId(), c.d_unpack(),   c.l_unpack(),   c.d_compress(), c.l_compress(),
+          c.d_histogram(), c.l_histogram(), c.d_textPlane(), c.l_textPlane(), c.d_graphics(), c.l_graphics(),
+          c.d_dbHdr(),    c.l_dbHdr(),    c.d_user(),     c.l_user()};
+}
+
+TEST(GEImgHdrWrite, NewLXHeaderAs5X) {
+  for (int order : {0, 1}) {
+    const GEImgHdr h(3, order);
+    const std::string b = h.retHdr(1);
+    ASSERT_EQ(b.size(), 5484u);
+    const GEImgCtrl c(b.substr(0, 156), 1, order);
+    EXPECT_EQ(c.magicNumber(), 0x494D4746);
+    EXPECT_EQ(c.hdrVersion(), 0);
+    EXPECT_EQ(c.hdrLength(), 5484);
+    EXPECT_EQ(placement(c), (std::vector<std::int32_t>{156, 80, 236, 0, 236, 0, 236, 2068, 2304, 0, 2304, 0, 2304,
+                                                       3180, 5484, 0}));
+    EXPECT_EQ((std::vector<std::int32_t>{c.d_suite(), c.l_suite(), c.d_exam(), c.l_exam(), c.d_series(),
+                                         c.l_series(), c.d_image(), c.l_image()}),
+              (std::vector<std::int32_t>{2304, 114, 2418, 1024, 3442, 1020, 4462, 1022}));
+    // Converted values of the source control header are kept.
+    EXPECT_EQ(c.compression(), 1);
+    EXPECT_EQ(c.defaultWindow(), 100);
+    EXPECT_EQ(c.overflowValue(), 16384);
+    EXPECT_EQ(b.substr(156, 80), std::string(80, '\0'));
+    EXPECT_EQ(b.substr(236, 4), std::string("\0\0\0\1", 4));  // histogram, big-endian in both orders
+  }
+}
+
+TEST(GEImgHdrWrite, NewLXHeaderAsLX) {
+  for (int order : {0, 1}) {
+    const GEImgHdr h(3, order);
+    const std::string b = h.retHdr(3);
+    ASSERT_EQ(b.size(), 5500u);
+    EXPECT_EQ(b.substr(0, 3228), std::string(3228, '\0'));
+    const GEImgCtrl c(b.substr(3228, 124), 3, order);
+    EXPECT_EQ(c.magicNumber(), 0x494D4746);
+    EXPECT_EQ(c.hdrVersion(), 2);
+    EXPECT_EQ(c.hdrLength(), 2272);
+    EXPECT_EQ(placement(c), (std::vector<std::int32_t>{2192, 80, 124, 0, 2192, 0, 124, 2068, 124, 0, 124, 0, 0, 0,
+                                                       2192, 0}));
+    EXPECT_EQ(b.substr(3228 + 124, 4), std::string("\0\0\0\1", 4));
+    EXPECT_EQ(b.substr(5500 - 80), std::string(80, '\0'));
+  }
+}
+
+TEST(GEImgHdrWrite, OwnVersionWhenNoneIsRequested) {
+  GEImgHdr h(11, 0);
+  const std::string b = h.retHdr(UNSET);
+  EXPECT_EQ(b, h.retHdr(11));
+  ASSERT_EQ(b.size(), 5252u + 2272u);
+  const GEImgCtrl c(b.substr(5252, 124), 11, 0);
+  EXPECT_EQ(c.magicNumber(), 0x494D4748);
+  EXPECT_EQ(c.hdrVersion(), 2);
+  EXPECT_EQ(b.substr(5252, 4), "IMGH");
+}
+
+TEST(GEImgHdrWrite, CodesThatAreNoImageVersionGiveNotDefined) {
+  GEImgHdr h(3, 1);
+  for (int t : {0, 2, 28, 30, -2})
+    EXPECT_EQ(h.retHdr(t), "Not Defined") << t;
+  GEImgHdr none(UNSET, UNSET);
+  EXPECT_EQ(none.retHdr(UNSET), "Not Defined");
+  // Without a version nothing can be written: every area is empty.
+  EXPECT_EQ(none.retHdr(3), "");
+  EXPECT_EQ(none.retHdr(1), "");
+}
+
+TEST(GEImgHdrWrite, WritingLeavesTheHeaderUnchanged) {
+  GEImgHdr h(17, 0);
+  imgfix::fill(h, 17, 0);
+  const std::string ctrl = h.imgCtrl.bytes(), series = h.seriesData.bytes();
+  const std::string a = h.retHdr(1), b = h.retHdr(3), c = h.retHdr(1);
+  EXPECT_EQ(a, c);
+  EXPECT_EQ(h.imgCtrl.bytes(), ctrl);
+  EXPECT_EQ(h.seriesData.bytes(), series);
+  EXPECT_EQ(h.version, 17);
+  EXPECT_EQ(h.imgCtrl.getVersion(), 17);
+}
+
+// Every image version, both byte orders, read back from bytes and from a
+// file with image data behind the header.
+TEST(GEImgHdrWrite, EveryVersionReadsBackAsWritten) {
+  for (int v : imageVersions()) {
+    for (int order : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "version " << v << " order " << order);
+      GEImgHdr h(v, order);
+      imgfix::fill(h, v, order);
+      const std::string b = h.retHdr(UNSET);
+      TempFile f(b + pattern(4096, 99));
+      for (const std::string& arg : {b, f.str()}) {
+        GEImgHdr r(arg);
+        EXPECT_EQ(r.version, v);
+        EXPECT_EQ(r.byteOrder(), order);
+        EXPECT_EQ(r.hdrSize(), static_cast<int>(b.size()));
+        EXPECT_EQ(r.hdrBytes(), b);
+        EXPECT_EQ(r.suiteData.bytes(), h.suiteData.bytes());
+        EXPECT_EQ(r.examData.bytes(), h.examData.bytes());
+        EXPECT_EQ(r.seriesData.bytes(), h.seriesData.bytes());
+        EXPECT_EQ(r.mrImgData.bytes(), h.mrImgData.bytes());
+        EXPECT_EQ(r.histData.bytes(), h.histData.bytes());
+        EXPECT_EQ(r.userDataArea, h.userDataArea);
+        using Getter = std::int32_t (GEImgCtrl::*)() const;
+        for (Getter g : std::initializer_list<Getter>{&GEImgCtrl::width, &GEImgCtrl::height, &GEImgCtrl::pixelDepth, &GEImgCtrl::compression,
+                         &GEImgCtrl::defaultWindow, &GEImgCtrl::defaultLevel, &GEImgCtrl::bgShade,
+                         &GEImgCtrl::overflowValue, &GEImgCtrl::underflowValue, &GEImgCtrl::blankLinesTop,
+                         &GEImgCtrl::blankLinesBottom, &GEImgCtrl::levelOffset})
+          EXPECT_EQ((r.imgCtrl.*g)(), (h.imgCtrl.*g)());
+        EXPECT_EQ(r.imgCtrl.pixelSum(), 0xBEEF);
+        if (v != 7) {
+          EXPECT_EQ(r.imgCtrl.magicNumber(), hdrLayout().ImgMagic.at(v));
+          EXPECT_EQ(r.uniqueIdArea, h.uniqueIdArea);
+          EXPECT_EQ(r.unpackArea, h.unpackArea);
+          EXPECT_EQ(r.compressArea, h.compressArea);
+          EXPECT_EQ(r.textPlaneArea, h.textPlaneArea);
+          EXPECT_EQ(r.graphicsArea, h.graphicsArea);
+          // Written again, the header gives the same bytes.
+          EXPECT_EQ(r.retHdr(UNSET), b);
+        } else {
+          EXPECT_EQ(b.substr(0, 4), order == 0 ? std::string("\x08\x08\x0A\xC4") : std::string("\xC4\x0A\x08\x08"));
+          EXPECT_EQ(r.imgCtrl.magicNumber(), 0x494D4746);
+          EXPECT_EQ(r.uniqueIdArea.substr(0, 21), "MR Recon <LX 11 ximg>");
+        }
+      }
+    }
+  }
+}
+
+// Files written by the system hold the histogram big-endian, and reading
+// takes it so, whatever the header's byte order (version 7 files excepted).
+TEST(GEImgHdrWrite, TheHistogramStaysBigEndianThroughWritingAndReading) {
+  for (int v : {1, 3, 29}) {
+    for (int order : {0, 1}) {
+      GEImgHdr h(v, order);
+      h.histData.maxPixel(std::int16_t{0x1234});
+      GEImgHdr r(h.retHdr(UNSET));
+      EXPECT_EQ(r.histData.histPos00(), 1) << v << "/" << order;
+      EXPECT_EQ(r.histData.maxPixel(), 0x1234) << v << "/" << order;
+      EXPECT_EQ(r.histData.bytes().substr(12, 2), "\x12\x34") << v << "/" << order;
+    }
+  }
+}
+
+// Every field present in both versions arrives in the target; the field
+// lists say where.
+void expectFieldsCarried(const GESubSec& from, const GESubSec& to, const FieldList& list, const char* what) {
+  const int s = from.getVersion(), t = to.getVersion();
+  int compared = 0;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const FieldLoc a = list[k].loc(s), b = list[k].loc(t);
+    if (!a.present() || !b.present()) continue;
+    if (list[k].kind == FieldListEntry::IntByValue && a.span() != b.span()) continue;
+    const auto n = static_cast<std::size_t>(std::min(a.span(), b.span()));
+    EXPECT_EQ(from.bytes().substr(a.offset, n), to.bytes().substr(b.offset, n))
+        << what << " field " << k << ", " << s << " -> " << t;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0) << what;
+}
+
+TEST(GEImgHdrWrite, ConversionsCarryEveryFieldPresentInBothVersions) {
+  const int versions[] = {1, 3, 7, 29};
+  for (int s : versions) {
+    for (int t : versions) {
+      for (int order : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << s << " -> " << t << " order " << order);
+        GEImgHdr h(s, order);
+        imgfix::fill(h, s, order);
+        GEImgHdr r(h.retHdr(t));
+        ASSERT_EQ(r.version, t);
+        expectFieldsCarried(h.suiteData, r.suiteData, GESuiteData::fieldList(), "suite");
+        expectFieldsCarried(h.examData, r.examData, GEExamData::fieldList(), "exam");
+        expectFieldsCarried(h.seriesData, r.seriesData, GESeriesData::fieldList(), "series");
+        expectFieldsCarried(h.mrImgData, r.mrImgData, GEMRImgData::fieldList(), "image");
+        EXPECT_EQ(r.histData.bytes(), h.histData.bytes());
+        EXPECT_EQ(r.imgCtrl.width(), 256);
+        EXPECT_EQ(r.imgCtrl.defaultLevel(), -300);
+        EXPECT_EQ(r.userDataArea, h.userDataArea);
+        if (s != 7 && t != 7) {
+          EXPECT_EQ(r.textPlaneArea, h.textPlaneArea);
+          EXPECT_EQ(r.uniqueIdArea, h.uniqueIdArea);
+          EXPECT_EQ(r.imgCtrl.levelOffset(), -8);
+        }
+      }
+    }
+  }
+}
+
+// The image numbers change width between layouts and keep their value.
+TEST(GEImgHdrWrite, ImageNumbersKeepTheirValueAcrossWidths) {
+  struct Case {
+    int from, to;
+    std::int32_t value, want;
+  };
+  const Case cases[] = {
+      {3, 13, -1, -1},  {3, 29, 7, 7},         {1, 13, -300, -300},  {29, 1, 7, 7},
+      {13, 3, -1, -1},  {29, 3, 40000, -25536}, {13, 1, 65537, 1},   {7, 29, 32767, 32767},
+  };
+  for (const Case& c : cases) {
+    for (int order : {0, 1}) {
+      GEImgHdr h(c.from, order);
+      h.mrImgData.imageNumber(c.value);
+      h.mrImgData.prescribedFromImage(c.value);
+      GEImgHdr r(h.retHdr(c.to));
+      EXPECT_EQ(r.mrImgData.imageNumber(), c.want) << c.from << " -> " << c.to << " order " << order;
+      EXPECT_EQ(r.mrImgData.prescribedFromImage(), c.want) << c.from << " -> " << c.to << " order " << order;
+    }
+  }
+}
+
+// A section that cannot be converted makes the whole header fail instead of
+// leaving the failure text among the header bytes.
+struct SectionTamper : GESubSec {
+  static void dropSizes(GESubSec& s) { s.*(&SectionTamper::sizes) = {}; }
+};
+
+TEST(GEImgHdrWrite, ASectionThatCannotBeConvertedFailsTheHeader) {
+  GEImgHdr h(3, 1);
+  imgfix::fill(h, 3, 1);
+  SectionTamper::dropSizes(h.examData);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(h.retHdr(1), "Not Defined");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "GEExamData::retHdr: No conversion info exists for version 1\n");
+  // Its own version needs no conversion.
+  EXPECT_EQ(h.retHdr(3).size(), 3228u + 124u + 2068u + 80u + 12u + 9u + 33u + 17u + 21u);
+}
+
+}  // namespace
