@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Fixtures.h"
+#include "GEImgHdr.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
       const int ctrl = hdrLayout().ImgHdrSz.at(v);
       const std::string img = fixtures::imgHeader(v, order, 124, ctrl + 8000);
       put(out / "ftype", "img" + std::to_string(v) + "-" + std::to_string(order), img);
+    }
+  }
+  for (int v : {1, 3, 7, 9, 17, 29}) {
+    for (int order : {0, 1}) {
+      GEImgHdr h(v, order);
+      put(out / "imghdr", "img" + std::to_string(v) + "-" + std::to_string(order), h.retHdr(v));
     }
   }
   put(out / "kacq", "kacq1", "header GE_KTACQ v2\nfoo\npattern_dimensions 128 64\n");
