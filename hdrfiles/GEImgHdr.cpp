@@ -152,10 +152,10 @@ int GEImgHdr::assign(const std::string& nameOrBytes) {
   const char* const P = "GEImgHdr::assign: ";
   init(UNSET, UNSET);
 
-  // A file is named by the string up to its first NUL, as detection sees it.
-  const std::string path = nameOrBytes.substr(0, nameOrBytes.find('\0'));
+  // Anything with a NUL byte in it is header bytes, never a file name (the
+  // rule detection follows too).
   std::ifstream file;
-  if (!path.empty()) file.open(path, std::ios::binary);
+  if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) file.open(nameOrBytes, std::ios::binary);
   const bool isFile = file.is_open();
 
   const std::vector<int> ft = GEftype(nameOrBytes, 0);

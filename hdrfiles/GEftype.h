@@ -9,7 +9,8 @@ enum FtypeIndex { FT_KIND = 0, FT_VERSION = 1, FT_HDRSIZE = 2, FT_ORDER = 3 };
 
 // {file kind (0 raw, 1 image), version code, header size, byte-order code},
 // all UNSET when the input is no recognised header. The argument is a file
-// name, or the header bytes themselves when no such file opens.
+// name, or the header bytes themselves when no such file opens; an argument
+// holding a NUL byte is always taken as bytes.
 std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose);
 
 // The image version a raw version embeds; UNSET for anything else.
