@@ -92,6 +92,9 @@ TEST(GEftype, NothingRecognised) {
   EXPECT_EQ(GEftype("no/such/file", 0), kNone);
   EXPECT_EQ(GEftype(std::string(40000, '\0'), 0), kNone);
   TempFile tiny("abc");
+  // A name followed by a NUL byte is bytes, not the file of that name.
+  TempFile raw(rawHeader(2, 0));
+  EXPECT_EQ(GEftype(raw.str() + std::string(1, '\0') + "x", 0), kNone);
   EXPECT_EQ(GEftype(tiny.str(), 0), kNone);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
