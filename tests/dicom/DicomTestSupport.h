@@ -2,7 +2,10 @@
 // and small DICOM files built in the tests themselves.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,5 +91,54 @@ std::vector<uint16_t> samplesViaToolkit(const std::string& bytes);
 
 std::string bytesOf(const std::vector<uint16_t>& samples, bool bigEndian);
 std::string floatBytes(const std::vector<float>& values, bool reversed);
+
+// ---- network peers, on the loopback interface only
+
+// A TCP port that nothing listens on at the moment of asking.
+int freePort();
+// Whether some process listens on the TCP port (read from /proc/net).
+bool portListening(int port);
+// Number of open file descriptors of this process.
+int openFdCount();
+
+// Ends the process with SIGALRM when an operation takes longer than the
+// given time, so that no test waits for ever.
+class Watchdog {
+ public:
+  explicit Watchdog(unsigned seconds);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+};
+
+// A peer program started on a free port and stopped, by its process id,
+// when the object goes. The program's own lifetime is bounded as well (it
+// inherits an alarm), so it cannot outlive a test that crashed.
+class PeerProcess {
+ public:
+  // `argsForPort` gives the program and its arguments for a port. The
+  // constructor tries a few free ports until the program listens (waiting
+  // at most a few seconds for each).
+  explicit PeerProcess(const std::function<std::vector<std::string>(int port)>& argsForPort);
+  ~PeerProcess();
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  bool running() const { return pid_ > 0; }
+  int port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  std::string log() const;
+
+ private:
+  bool start(const std::vector<std::string>& args);
+  void stop();
+
+  pid_t pid_ = -1;
+  int port_ = -1;
+  TempDir logDir_;
+};
+
+// Waits (at most `seconds`) until `path` exists; returns whether it does.
+bool waitForFile(const std::string& path, unsigned seconds);
 
 }  // namespace dicomtest
