@@ -150,6 +150,23 @@ TEST(GERawHdr, BytesThatEndBeforeABlockAreRefused) {
   EXPECT_EQ(h.retHdr(), "");
 }
 
+TEST(GERawHdr, BytesCutAtEveryBlockBoundary) {
+  for (int v : {0, 8, 20, 28}) {
+    const std::string full = rawHeader(v, 0);
+    const auto& t = hdrLayout();
+    int lastStart = 0;
+    for (int blk = 0; blk < 12; ++blk) lastStart = std::max(lastStart, t.RawSecOff[blk].at(v));
+    for (int blk = 1; blk < 12; ++blk) {
+      const int n = t.RawSecOff[blk].at(v);
+      if (n < 8000) continue;  // too short to be identified at all
+      GERawHdr h(UNSET, UNSET);
+      // Blocks that start past the end are refused; blocks that start at the
+      // end are empty.
+      EXPECT_EQ(h.assign(full.substr(0, n)), n >= lastStart ? 0 : UNSET) << "v" << v << " cut at block " << blk;
+    }
+  }
+}
+
 using GERawHdrDeathTest = ::testing::Test;
 
 TEST_F(GERawHdrDeathTest, BytesThatEndInsideASectionEndTheProcess) {

@@ -78,6 +78,17 @@ TEST(GEftype, ImageHeaders) {
   }
 }
 
+TEST(GEftype, EveryImageVersionInBothByteOrders) {
+  for (const auto& [v, kind] : VerFile()) {
+    if (kind != FILE_KIND_IMG) continue;
+    for (int order : {0, 1}) {
+      const int ctrl = hdrLayout().ImgHdrSz.at(v);
+      const std::string b = imgHeader(v, order, 8000, ctrl + 8000);
+      EXPECT_EQ(GEftype(b, 0), (Res{1, v, ctrl + 8000, order})) << v << "/" << order;
+    }
+  }
+}
+
 TEST(GEftype, HeaderOnlyImageFilesAreIdentifiedByName) {
   // Shorter than the revision-text offsets of the raw versions tried first.
   for (auto [v, size] : {std::pair{1, 5484}, std::pair{3, 5500}}) {
