@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -15,6 +16,7 @@
 #include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcostrmb.h>
+#include <dcmtk/dcmdata/dcstack.h>
 
 #include "HdrTypes.h"
 
@@ -120,15 +122,64 @@ void loadSource(const char* prefix, const std::string& source, DcmFileFormat& fi
 
 }  // namespace
 
+namespace {
+
+// A buffer stream that can hand out factories for the bytes from its current
+// position on. With it, values longer than the read limit are not loaded
+// while the file is parsed, only noted: a length field that promises more
+// bytes than the input holds then costs nothing instead of an allocation of
+// that size.
+class SharedBufferStream : public DcmInputBufferStream {
+ public:
+  explicit SharedBufferStream(std::shared_ptr<const std::string> data, offile_off_t start = 0) : data_(std::move(data)) {
+    setBuffer(data_->data(), static_cast<offile_off_t>(data_->size()));
+    setEos();
+    if (start > 0) skip(start);
+  }
+  DcmInputStreamFactory* newFactory() const override;
+
+ private:
+  std::shared_ptr<const std::string> data_;
+};
+
+class SharedBufferFactory : public DcmInputStreamFactory {
+ public:
+  SharedBufferFactory(std::shared_ptr<const std::string> data, offile_off_t pos) : data_(std::move(data)), pos_(pos) {}
+  DcmInputStream* create() const override { return new SharedBufferStream(data_, pos_); }
+  DcmInputStreamFactory* clone() const override { return new SharedBufferFactory(data_, pos_); }
+  DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+
+ private:
+  std::shared_ptr<const std::string> data_;
+  offile_off_t pos_;
+};
+
+DcmInputStreamFactory* SharedBufferStream::newFactory() const { return new SharedBufferFactory(data_, tell()); }
+
+// True when no element of `file` claims more value bytes than `limit`.
+bool lengthsWithin(DcmFileFormat& file, std::size_t limit) {
+  DcmStack stack;
+  while (file.nextObject(stack, OFTrue).good()) {
+    const Uint32 len = stack.top()->getLengthField();
+    if (len != DCM_UndefinedLength && len > limit) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int dcmLoadStr(const std::string& bytes, DcmFileFormat* file) {
   OFCondition status = EC_IllegalParameter;
   if (file != nullptr) {
-    DcmInputBufferStream stream;
-    stream.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
-    stream.setEos();
+    auto data = std::make_shared<const std::string>(bytes);
+    SharedBufferStream stream(data);
     file->transferInit();
     status = file->read(stream, EXS_Unknown, EGL_noChange, MAX_READ_LENGTH);
     file->transferEnd();
+    // Values noted but not loaded are read now, once every length is known
+    // to lie inside the input; nothing then refers back to the stream.
+    if (status.good() && !lengthsWithin(*file, bytes.size())) status = EC_StreamNotifyClient;
+    if (status.good()) status = file->loadAllDataIntoMemory();
   }
   if (status.bad()) {
     std::cerr << "dcmLoadStr: Warning! Can't load header: " << status.text() << std::endl;
