@@ -8,6 +8,41 @@
 #include "Fixtures.h"
 #include "GEImgHdr.h"
 
+#ifdef PF_HAVE_DICOM
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcuid.h>
+
+#include "DcmFileFunctions.h"
+
+namespace {
+// A small MR image file with a 4 x 4 greyscale image.
+std::string smallDicom() {
+  DcmFileFormat file;
+  DcmDataset* ds = file.getDataset();
+  ds->putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
+  ds->putAndInsertString(DCM_SOPInstanceUID, "1.2.840.113619.2.156.1.2.3");
+  ds->putAndInsertString(DCM_PatientName, "Fuzz^Seed");
+  ds->putAndInsertString(DCM_Modality, "MR");
+  ds->putAndInsertUint16(DCM_Rows, 4);
+  ds->putAndInsertUint16(DCM_Columns, 4);
+  ds->putAndInsertUint16(DCM_BitsAllocated, 16);
+  ds->putAndInsertUint16(DCM_BitsStored, 16);
+  ds->putAndInsertUint16(DCM_HighBit, 15);
+  ds->putAndInsertUint16(DCM_PixelRepresentation, 1);
+  ds->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+  ds->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+  Uint16 pixels[16];
+  for (int k = 0; k < 16; ++k) pixels[k] = static_cast<Uint16>(k * 100);
+  ds->putAndInsertUint16Array(DCM_PixelData, pixels, 16);
+  file.getMetaInfo()->putAndInsertString(DCM_TransferSyntaxUID, UID_LittleEndianExplicitTransferSyntax);
+  return dcmUnloadFile(&file);
+}
+}  // namespace
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,6 +79,9 @@ int main(int argc, char** argv) {
       put(out / "imghdr", "img" + std::to_string(v) + "-" + std::to_string(order), h.retHdr(v));
     }
   }
+#ifdef PF_HAVE_DICOM
+  put(out / "dcmload", "mr4x4", smallDicom());
+#endif
   put(out / "kacq", "kacq1", "header GE_KTACQ v2\nfoo\npattern_dimensions 128 64\n");
   put(out / "kacq", "kacq2", "GE_KTACQ\npattern_dimensions\t2.9 -2.9\n");
   return 0;
