@@ -122,8 +122,8 @@ int GERawHdr::assign(const std::string& a) {
     bytes = a;
   }
   setByteOrder(ft[FT_ORDER]);
-  hdrBuf = bytes;
-  if (splitHdr(bytes) != 0) return UNSET;
+  hdrBuf = std::move(bytes);
+  if (splitHdr(hdrBuf) != 0) return UNSET;
   return 0;
 }
 

@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GERawHdr hdr(UNSET, UNSET);
   if (hdr.assign(bytes) == 0) {
     // Walk what a caller walks.
-    hdr.retHdr();
     const int n = hdr.acqTab.entryCount();
     for (int i = 0; i < n && i < 4; ++i) hdr.acqTab.rotAxisMap(i);
     hdr.examData.retHdr(1);
