@@ -28,7 +28,7 @@ for t in "${targets[@]}"; do
        "$corpus" $seeds 2>"$build/fuzz_$t.log"; then
     echo "fuzz_$t: FINDING (log: $build/fuzz_$t.log)"; tail -40 "$build/fuzz_$t.log"; status=1
   else
-    grep -E 'stat::number_of_executed_units' "$build/fuzz_$t.log" || true
+    grep -aE 'stat::number_of_executed_units' "$build/fuzz_$t.log" || true
   fi
 done
 exit $status
