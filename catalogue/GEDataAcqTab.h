@@ -8,16 +8,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GEDataAcqTab : public GESubSec {
  public:
-  GEDataAcqTab(const int& ver, const int& order);
-  GEDataAcqTab(const std::string& bytes, const int& ver, const int& order);
-  ~GEDataAcqTab() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GEDataAcqTab)
 
   // Bytes of one entry in version `ver`: 40, 44 or 48 (UNSET for UNSET).
   static int entrySize(const int& ver);

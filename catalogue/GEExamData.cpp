@@ -1,6 +1,7 @@
 #include "GEExamData.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: version code -> column of the table.
@@ -15,23 +16,7 @@ constexpr GroupMap kGroups = makeGroups({{1}, {3, 6, 7}, {9}, {11, 13, 15}, {17,
 #undef PF_SECTION
 #undef PF_CLASS
 
-GEExamData::GEExamData(const int& ver, const int& order) { constructByInit(hdrStatics().GEExamDataName, SEC_EXAM, ver, order); }
+PF_SECTION_CLASS_DEFS(GEExamData, SEC_EXAM, &GEExamData::fieldList())
+PF_SECTION_BYTES_CTOR(GEExamData)
+PF_FIELD_LIST_DEFS(GEExamData)
 
-GEExamData::GEExamData(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GEExamDataName;
-  assign(bytes, ver, order);
-}
-
-GEExamData::~GEExamData() = default;
-
-int GEExamData::init(const int& ver, const int& order) { return GESubSec::init(SEC_EXAM, ver, order); }
-
-int GEExamData::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_EXAM, bytes, ver, order, &GEExamData::fieldList());
-}
-
-int GEExamData::size() const { return static_cast<int>(buf.size()); }
-
-const FieldList& GEExamData::fieldList() { return hdrStatics().GEExamDataList; }
-
-void GEExamData::initFieldList(FieldList& list) { list.assign(std::begin(kTableOrder), std::end(kTableOrder)); }

@@ -5,16 +5,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GEExamData : public GESubSec {
  public:
-  GEExamData(const int& ver, const int& order);
-  GEExamData(const std::string& bytes, const int& ver, const int& order);
-  ~GEExamData() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GEExamData)
 
   // The field-order list that drives conversion between layouts.
   static const FieldList& fieldList();

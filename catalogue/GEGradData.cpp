@@ -3,6 +3,10 @@
 #include <iostream>
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
+
+PF_SECTION_CLASS_DEFS(GEGradData, SEC_GRAD, nullptr)
+PF_SECTION_BYTES_CTOR(GEGradData)
 
 namespace {
 // Byte offsets of the arrays; each fills the bytes up to the next one.
@@ -17,23 +21,6 @@ constexpr int kIntBytes = sizeof(std::int32_t);
 // Entry index test: a negative index counts as out of range.
 bool inRange(const int& i, int entries) { return static_cast<unsigned>(i) < static_cast<unsigned>(entries); }
 }  // namespace
-
-GEGradData::GEGradData(const int& ver, const int& order) { constructByInit(hdrStatics().GEGradDataName, SEC_GRAD, ver, order); }
-
-GEGradData::GEGradData(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GEGradDataName;
-  assign(bytes, ver, order);
-}
-
-GEGradData::~GEGradData() = default;
-
-int GEGradData::init(const int& ver, const int& order) { return GESubSec::init(SEC_GRAD, ver, order); }
-
-int GEGradData::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_GRAD, bytes, ver, order, nullptr);
-}
-
-int GEGradData::size() const { return static_cast<int>(buf.size()); }
 
 // ---- entry access ----
 

@@ -8,16 +8,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GEGradData : public GESubSec {
  public:
-  GEGradData(const int& ver, const int& order);
-  GEGradData(const std::string& bytes, const int& ver, const int& order);
-  ~GEGradData() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GEGradData)
 
   // Entry counts of the arrays.
   static constexpr int kGradAmpsEntries = 512;

@@ -1,6 +1,7 @@
 #include "GEHistData.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // One layout, answered for any version code.
@@ -16,7 +17,7 @@ constexpr GroupMap kGroups = makeGroups({{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
 #undef PF_SECTION
 #undef PF_CLASS
 
-GEHistData::GEHistData(const int& ver, const int& order) { constructByInit(hdrStatics().GEHistDataName, SEC_HIST, ver, order); }
+PF_SECTION_CLASS_DEFS(GEHistData, SEC_HIST, nullptr)
 
 GEHistData::GEHistData(const std::string& bytes, const int& ver, const int& order) {
   // Empty bytes bind the section without loading it.
@@ -27,16 +28,6 @@ GEHistData::GEHistData(const std::string& bytes, const int& ver, const int& orde
     assign(bytes, ver, order);
   }
 }
-
-GEHistData::~GEHistData() = default;
-
-int GEHistData::init(const int& ver, const int& order) { return GESubSec::init(SEC_HIST, ver, order); }
-
-int GEHistData::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_HIST, bytes, ver, order, nullptr);
-}
-
-int GEHistData::size() const { return static_cast<int>(buf.size()); }
 
 #define PF_SHORT_AS_INT(n)                                                                          \
   std::int32_t GEHistData::n() const { return readval<std::int16_t>(&GEHistData::n##Loc); }       \

@@ -6,16 +6,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GEHistData : public GESubSec {
  public:
-  GEHistData(const int& ver, const int& order);
-  GEHistData(const std::string& bytes, const int& ver, const int& order);
-  ~GEHistData() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GEHistData)
 
   // ---- fields ----
 #define PF_TABLE "GEHistData.def"

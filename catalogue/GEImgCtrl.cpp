@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: the 5X layout, and the 124-byte layout of every other code.
@@ -22,26 +23,9 @@ constexpr int kVersion5X = 1;
 #undef PF_SECTION
 #undef PF_CLASS
 
-GEImgCtrl::GEImgCtrl(const int& ver, const int& order) { constructByInit(hdrStatics().GEImgCtrlName, SEC_IMGCTRL, ver, order); }
-
-GEImgCtrl::GEImgCtrl(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GEImgCtrlName;
-  assign(bytes, ver, order);
-}
-
-GEImgCtrl::~GEImgCtrl() = default;
-
-int GEImgCtrl::init(const int& ver, const int& order) { return GESubSec::init(SEC_IMGCTRL, ver, order); }
-
-int GEImgCtrl::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_IMGCTRL, bytes, ver, order, &GEImgCtrl::fieldList());
-}
-
-int GEImgCtrl::size() const { return static_cast<int>(buf.size()); }
-
-const FieldList& GEImgCtrl::fieldList() { return hdrStatics().GEImgCtrlList; }
-
-void GEImgCtrl::initFieldList(FieldList& list) { list.assign(std::begin(kTableOrder), std::end(kTableOrder)); }
+PF_SECTION_CLASS_DEFS(GEImgCtrl, SEC_IMGCTRL, &GEImgCtrl::fieldList())
+PF_SECTION_BYTES_CTOR(GEImgCtrl)
+PF_FIELD_LIST_DEFS(GEImgCtrl)
 
 // ---- the version-1 section placement fields -----------------------------------
 

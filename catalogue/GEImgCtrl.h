@@ -6,16 +6,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GEImgCtrl : public GESubSec {
  public:
-  GEImgCtrl(const int& ver, const int& order);
-  GEImgCtrl(const std::string& bytes, const int& ver, const int& order);
-  ~GEImgCtrl() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GEImgCtrl)
 
   // The field-order list that drives conversion between layouts.
   static const FieldList& fieldList();

@@ -1,6 +1,7 @@
 #include "GEMRImgData.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: version code -> column of the table.
@@ -52,26 +53,9 @@ int writeVarInt(GESubSec& s, FieldLocFn f, std::int32_t val) {
 #undef PF_SECTION
 #undef PF_CLASS
 
-GEMRImgData::GEMRImgData(const int& ver, const int& order) { constructByInit(hdrStatics().GEMRImgDataName, SEC_MRIMG, ver, order); }
-
-GEMRImgData::GEMRImgData(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GEMRImgDataName;
-  assign(bytes, ver, order);
-}
-
-GEMRImgData::~GEMRImgData() = default;
-
-int GEMRImgData::init(const int& ver, const int& order) { return GESubSec::init(SEC_MRIMG, ver, order); }
-
-int GEMRImgData::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_MRIMG, bytes, ver, order, &GEMRImgData::fieldList());
-}
-
-int GEMRImgData::size() const { return static_cast<int>(buf.size()); }
-
-const FieldList& GEMRImgData::fieldList() { return hdrStatics().GEMRImgDataList; }
-
-void GEMRImgData::initFieldList(FieldList& list) { list.assign(std::begin(kTableOrder), std::end(kTableOrder)); }
+PF_SECTION_CLASS_DEFS(GEMRImgData, SEC_MRIMG, &GEMRImgData::fieldList())
+PF_SECTION_BYTES_CTOR(GEMRImgData)
+PF_FIELD_LIST_DEFS(GEMRImgData)
 
 // ---- width-changing fields ----
 

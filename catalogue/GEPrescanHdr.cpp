@@ -1,6 +1,7 @@
 #include "GEPrescanHdr.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: version code -> column of the table.
@@ -50,22 +51,8 @@ std::int64_t readFrequency(const GESubSec& s, FieldLocFn f) {
 #undef PF_SECTION
 #undef PF_CLASS
 
-GEPrescanHdr::GEPrescanHdr(const int& ver, const int& order) { constructByInit(hdrStatics().GEPrescanHdrName, SEC_PRESCAN, ver, order); }
-
-GEPrescanHdr::GEPrescanHdr(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GEPrescanHdrName;
-  assign(bytes, ver, order);
-}
-
-GEPrescanHdr::~GEPrescanHdr() = default;
-
-int GEPrescanHdr::init(const int& ver, const int& order) { return GESubSec::init(SEC_PRESCAN, ver, order); }
-
-int GEPrescanHdr::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_PRESCAN, bytes, ver, order, nullptr);
-}
-
-int GEPrescanHdr::size() const { return static_cast<int>(buf.size()); }
+PF_SECTION_CLASS_DEFS(GEPrescanHdr, SEC_PRESCAN, nullptr)
+PF_SECTION_BYTES_CTOR(GEPrescanHdr)
 
 // ---- hand-written accessors ----
 

@@ -6,16 +6,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GEPrescanHdr : public GESubSec {
  public:
-  GEPrescanHdr(const int& ver, const int& order);
-  GEPrescanHdr(const std::string& bytes, const int& ver, const int& order);
-  ~GEPrescanHdr() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GEPrescanHdr)
 
   // ---- fields ----
 #define PF_TABLE "GEPrescanHdr.def"

@@ -1,6 +1,7 @@
 #include "GERdbHdr.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: version code -> column of the table.
@@ -18,22 +19,8 @@ constexpr int kLastNarrowCode = 15;
 #undef PF_SECTION
 #undef PF_CLASS
 
-GERdbHdr::GERdbHdr(const int& ver, const int& order) { constructByInit(hdrStatics().GERdbHdrName, SEC_RDB, ver, order); }
-
-GERdbHdr::GERdbHdr(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GERdbHdrName;
-  assign(bytes, ver, order);
-}
-
-GERdbHdr::~GERdbHdr() = default;
-
-int GERdbHdr::init(const int& ver, const int& order) { return GESubSec::init(SEC_RDB, ver, order); }
-
-int GERdbHdr::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_RDB, bytes, ver, order, nullptr);
-}
-
-int GERdbHdr::size() const { return static_cast<int>(buf.size()); }
+PF_SECTION_CLASS_DEFS(GERdbHdr, SEC_RDB, nullptr)
+PF_SECTION_BYTES_CTOR(GERdbHdr)
 
 // ---- fields whose width changes with the layout ----------------------------
 

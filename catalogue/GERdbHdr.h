@@ -6,16 +6,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GERdbHdr : public GESubSec {
  public:
-  GERdbHdr(const int& ver, const int& order);
-  GERdbHdr(const std::string& bytes, const int& ver, const int& order);
-  ~GERdbHdr() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GERdbHdr)
 
   // ---- fields ----
 #define PF_TABLE "GERdbHdr.def"

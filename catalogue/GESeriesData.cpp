@@ -1,6 +1,7 @@
 #include "GESeriesData.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: version code -> column of the table.
@@ -16,23 +17,7 @@ constexpr GroupMap kGroups =
 #undef PF_SECTION
 #undef PF_CLASS
 
-GESeriesData::GESeriesData(const int& ver, const int& order) { constructByInit(hdrStatics().GESeriesDataName, SEC_SERIES, ver, order); }
+PF_SECTION_CLASS_DEFS(GESeriesData, SEC_SERIES, &GESeriesData::fieldList())
+PF_SECTION_BYTES_CTOR(GESeriesData)
+PF_FIELD_LIST_DEFS(GESeriesData)
 
-GESeriesData::GESeriesData(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GESeriesDataName;
-  assign(bytes, ver, order);
-}
-
-GESeriesData::~GESeriesData() = default;
-
-int GESeriesData::init(const int& ver, const int& order) { return GESubSec::init(SEC_SERIES, ver, order); }
-
-int GESeriesData::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_SERIES, bytes, ver, order, &GESeriesData::fieldList());
-}
-
-int GESeriesData::size() const { return static_cast<int>(buf.size()); }
-
-const FieldList& GESeriesData::fieldList() { return hdrStatics().GESeriesDataList; }
-
-void GESeriesData::initFieldList(FieldList& list) { list.assign(std::begin(kTableOrder), std::end(kTableOrder)); }

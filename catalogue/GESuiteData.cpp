@@ -1,6 +1,7 @@
 #include "GESuiteData.h"
 
 #include "HdrStatics.h"
+#include "SectionClass.h"
 
 namespace {
 // Layout groups: {1, 3, 6, 7}, {9}, {11, 13, 15} and {17 to 29}. Any other
@@ -21,26 +22,9 @@ constexpr GroupMap kGroups = makeGroups({{1, 3, 6, 7},
 #undef PF_SECTION
 #undef PF_CLASS
 
-GESuiteData::GESuiteData(const int& ver, const int& order) { constructByInit(hdrStatics().GESuiteDataName, SEC_SUITE, ver, order); }
-
-GESuiteData::GESuiteData(const std::string& bytes, const int& ver, const int& order) {
-  name = hdrStatics().GESuiteDataName;
-  assign(bytes, ver, order);
-}
-
-GESuiteData::~GESuiteData() = default;
-
-int GESuiteData::init(const int& ver, const int& order) { return GESubSec::init(SEC_SUITE, ver, order); }
-
-int GESuiteData::assign(const std::string& bytes, const int& ver, const int& order) {
-  return assignOrExit(SEC_SUITE, bytes, ver, order, &GESuiteData::fieldList());
-}
-
-int GESuiteData::size() const { return static_cast<int>(buf.size()); }
-
-const FieldList& GESuiteData::fieldList() { return hdrStatics().GESuiteDataList; }
-
-void GESuiteData::initFieldList(FieldList& list) { list.assign(std::begin(kTableOrder), std::end(kTableOrder)); }
+PF_SECTION_CLASS_DEFS(GESuiteData, SEC_SUITE, &GESuiteData::fieldList())
+PF_SECTION_BYTES_CTOR(GESuiteData)
+PF_FIELD_LIST_DEFS(GESuiteData)
 
 std::int32_t GESuiteData::suitePos01() const { return readval<std::int16_t>(&GESuiteData::suitePos01Loc); }
 int GESuiteData::suitePos01(const std::int16_t& val) { return writeval<std::int16_t>(&GESuiteData::suitePos01Loc, val); }

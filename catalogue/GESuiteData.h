@@ -6,16 +6,11 @@
 
 #include "CatalogueMacros.h"
 #include "GESubSec.h"
+#include "SectionClass.h"
 
 class GESuiteData : public GESubSec {
  public:
-  GESuiteData(const int& ver, const int& order);
-  GESuiteData(const std::string& bytes, const int& ver, const int& order);
-  ~GESuiteData() override;
-
-  int init(const int& ver, const int& order);
-  int assign(const std::string& bytes, const int& ver, const int& order);
-  int size() const override;
+  PF_SECTION_CLASS_DECLS(GESuiteData)
 
   // The field-order list that drives conversion between layouts.
   static const FieldList& fieldList();
