@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GaussLegendre.h"
+
 #include <array>
 #include <cmath>
 #include <complex>
@@ -131,36 +133,6 @@ std::complex<double> recurrence(int n, int m, double x, double y, double z) {
     prev = cur;
   }
   return prev;
-}
-
-// Gauss-Legendre nodes and weights on [-1, 1].
-struct Rule {
-  std::vector<double> x;
-  std::vector<double> w;
-};
-
-Rule gaussLegendre(int count) {
-  Rule r;
-  for (int i = 0; i < count; ++i) {
-    double t = std::cos(std::numbers::pi * (i + 0.75) / (count + 0.5));
-    double dp = 0.0;
-    for (int iter = 0; iter < 100; ++iter) {
-      double p0 = 1.0;
-      double p1 = t;
-      for (int k = 2; k <= count; ++k) {
-        const double p2 = ((2.0 * k - 1.0) * t * p1 - (k - 1.0) * p0) / k;
-        p0 = p1;
-        p1 = p2;
-      }
-      dp = count * (t * p1 - p0) / (t * t - 1.0);
-      const double step = p1 / dp;
-      t -= step;
-      if (std::fabs(step) < 1e-16) break;
-    }
-    r.x.push_back(t);
-    r.w.push_back(2.0 / ((1.0 - t * t) * dp * dp));
-  }
-  return r;
 }
 
 // Integral of poly^2 over the ball of radius 24, exact for these degrees:
