@@ -38,12 +38,12 @@ std::string stderrOf(F&& call) {
 
 std::string xferName(E_TransferSyntax xfer) { return DcmXfer(xfer).getXferName(); }
 
-FixtureSpec greyscale(E_TransferSyntax xfer, bool part10) {
-  FixtureSpec spec;
-  spec.xfer = xfer;
-  spec.part10 = part10;
-  spec.samples = kSamples;
-  return spec;
+FixtureShape greyscale(E_TransferSyntax xfer, bool part10) {
+  FixtureShape shape;
+  shape.xfer = xfer;
+  shape.part10 = part10;
+  shape.samples = kSamples;
+  return shape;
 }
 
 // The syntaxes the fixtures come in, and the syntax of the data set a file
@@ -132,10 +132,10 @@ TEST(DcmLoadUnload, LoadReportsBytesThatDoNotParse) {
 TEST(DcmLoadUnload, FailedSerialisationGivesNoBytes) {
   // JPEG-compressed pixel data cannot be written in the meta group's
   // explicit little endian without a codec.
-  FixtureSpec spec;
-  spec.encapsulated = true;
+  FixtureShape shape;
+  shape.encapsulated = true;
   DcmFileFormat file;
-  ASSERT_EQ(dcmLoadStr(makeDicom(spec), &file), 0);
+  ASSERT_EQ(dcmLoadStr(makeDicom(shape), &file), 0);
   std::string out = "not touched";
   const std::string err = stderrOf([&] { out = dcmUnloadFile(&file); });
   EXPECT_EQ(out, "");
@@ -173,12 +173,12 @@ TEST(DcmAddPixData, SamplesArriveWithTheirValuesInTheFilesByteOrder) {
   const std::vector<uint16_t> newSamples = {0x1234, 0xFFFE, 0x0080, 0x0100, 0x7FFF, 0xABCD};
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.label);
-    FixtureSpec spec = greyscale(c.xfer, c.part10);
-    spec.withPixels = c.withOldPixels;
+    FixtureShape shape = greyscale(c.xfer, c.part10);
+    shape.withPixels = c.withOldPixels;
     std::string pixels = bytesOf(newSamples, c.inputBigEndian);
     if (c.oddByte) pixels.push_back('\x5A');
 
-    const std::string out = dcmAddPixData(makeDicom(spec), pixels, c.code);
+    const std::string out = dcmAddPixData(makeDicom(shape), pixels, c.code);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(samplesViaToolkit(out), newSamples);
 
@@ -200,18 +200,18 @@ TEST(DcmAddPixData, SamplesArriveWithTheirValuesInTheFilesByteOrder) {
 }
 
 TEST(DcmAddPixData, FullSizeImageIsExchangedSampleBySample) {
-  FixtureSpec spec = greyscale(EXS_LittleEndianExplicit, true);
-  spec.rows = spec.columns = 512;
-  spec.samples.clear();
+  FixtureShape shape = greyscale(EXS_LittleEndianExplicit, true);
+  shape.rows = shape.columns = 512;
+  shape.samples.clear();
   std::vector<uint16_t> samples(512 * 512);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint16_t>(i * 37 + (i >> 9));
 
   const std::string bigEndianBytes = bytesOf(samples, true);
-  const std::string exchanged = dcmAddPixData(makeDicom(spec), bigEndianBytes, 0);
+  const std::string exchanged = dcmAddPixData(makeDicom(shape), bigEndianBytes, 0);
   ASSERT_FALSE(exchanged.empty());
   EXPECT_EQ(samplesViaToolkit(exchanged), samples);
 
-  const std::string kept = dcmAddPixData(makeDicom(spec), bigEndianBytes, 1);
+  const std::string kept = dcmAddPixData(makeDicom(shape), bigEndianBytes, 1);
   EXPECT_EQ(samplesViaToolkit(kept), swapped(samples));
 
   TempDir dir;
@@ -239,12 +239,12 @@ TEST(DcmAddPixData, ColourBytesAreNeverExchangedAndAllKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(xferName(c.xfer)) + " code " + std::to_string(c.code));
-    FixtureSpec spec;
-    spec.kind = ImageKind::Rgb8;
-    spec.rows = spec.columns = 3;
-    spec.xfer = c.xfer;
-    spec.part10 = c.part10;
-    const std::string out = dcmAddPixData(makeDicom(spec), rgb, c.code);
+    FixtureShape shape;
+    shape.kind = ImageKind::Rgb8;
+    shape.rows = shape.columns = 3;
+    shape.xfer = c.xfer;
+    shape.part10 = c.part10;
+    const std::string out = dcmAddPixData(makeDicom(shape), rgb, c.code);
     ASSERT_FALSE(out.empty());
 
     const std::string path = dir.file("rgb.dcm");
@@ -262,9 +262,9 @@ TEST(DcmAddPixData, ColourBytesAreNeverExchangedAndAllKept) {
 
 TEST(DcmAddPixData, OutputsPassTheIodValidator) {
   TempDir dir;
-  FixtureSpec grey = greyscale(EXS_LittleEndianExplicit, true);
+  FixtureShape grey = greyscale(EXS_LittleEndianExplicit, true);
   grey.withPixels = false;
-  FixtureSpec colour;
+  FixtureShape colour;
   colour.kind = ImageKind::Rgb8;
   colour.withPixels = false;
   const struct {
@@ -291,10 +291,10 @@ TEST(DcmAddPixData, FailuresGiveAnEmptyString) {
 
   // The new pixel data could be written, but an icon image whose
   // compressed pixels cannot be converted stops the serialisation.
-  FixtureSpec spec;
-  spec.encapsulated = true;
-  spec.encapsulatedIcon = true;
-  const std::string file = makeDicom(spec);
+  FixtureShape shape;
+  shape.encapsulated = true;
+  shape.encapsulatedIcon = true;
+  const std::string file = makeDicom(shape);
   out = "not touched";
   err = stderrOf([&] { out = dcmAddPixData(file, bytesOf(kSamples, false), 1); });
   EXPECT_EQ(out, "");
@@ -327,7 +327,7 @@ TEST(DcmGetPixData, ArgumentWithANulByteIsNeverOpenedAsAFile) {
   ASSERT_EQ(decoyName, "\x08");
 
   TempDir dir;
-  FixtureSpec decoy = greyscale(EXS_LittleEndianExplicit, true);
+  FixtureShape decoy = greyscale(EXS_LittleEndianExplicit, true);
   decoy.samples = {9, 9, 9, 9, 9, 9};
   writeFile(dir.file(decoyName), makeDicom(decoy));
 
@@ -413,12 +413,12 @@ TEST(DcmFileFunctionsDeathTest, ReadersEndTheProcessWhenTheSourceCannotBeRead) {
   TempDir dir;
   const std::string junkPath = dir.file("junk.dcm");
   writeFile(junkPath, "garbage");
-  FixtureSpec noPixels = greyscale(EXS_LittleEndianExplicit, true);
+  FixtureShape noPixels = greyscale(EXS_LittleEndianExplicit, true);
   noPixels.withPixels = false;
   const std::string noPixelFile = makeDicom(noPixels);
   const std::string noPixelPath = dir.file("nopixels.dcm");
   writeFile(noPixelPath, noPixelFile);
-  FixtureSpec emptyPixels = greyscale(EXS_LittleEndianExplicit, true);
+  FixtureShape emptyPixels = greyscale(EXS_LittleEndianExplicit, true);
   emptyPixels.emptyPixelData = true;
   const std::string emptyPixelFile = makeDicom(emptyPixels);
   const std::string notDicom("Not\0Defined", 11);
@@ -451,10 +451,10 @@ TEST(DcmFileFunctionsDeathTest, ReadersEndTheProcessWhenTheSourceCannotBeRead) {
 }
 
 TEST(DcmFileFunctionsDeathTest, ReplacerEndsTheProcessWhenTheFileCannotBeWritten) {
-  FixtureSpec spec;
-  spec.encapsulated = true;
-  spec.encapsulatedIcon = true;
-  const std::string file = makeDicom(spec);
+  FixtureShape shape;
+  shape.encapsulated = true;
+  shape.encapsulatedIcon = true;
+  const std::string file = makeDicom(shape);
   EXPECT_EXIT(dcmRplPixData(file, floatBytes({1, 2}, false)), testing::ExitedWithCode(1),
               regexQuote("dcmRplPixData: Warning! Can't unload header: "));
 }

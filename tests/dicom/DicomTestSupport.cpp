@@ -113,9 +113,9 @@ DcmPixelData* encapsulatedPixels(const DcmTagKey& key) {
   return pixels;
 }
 
-void fillDataSet(DcmDataset* ds, const FixtureSpec& spec) {
-  const bool mr = spec.kind == ImageKind::Mr16;
-  const unsigned count = static_cast<unsigned>(spec.rows) * spec.columns;
+void fillDataSet(DcmDataset* ds, const FixtureShape& shape) {
+  const bool mr = shape.kind == ImageKind::Mr16;
+  const unsigned count = static_cast<unsigned>(shape.rows) * shape.columns;
 
   put(ds, DCM_SpecificCharacterSet, "ISO_IR 100");
   put(ds, DCM_ImageType, mr ? "ORIGINAL\\PRIMARY\\OTHER" : "DERIVED\\SECONDARY");
@@ -167,14 +167,14 @@ void fillDataSet(DcmDataset* ds, const FixtureSpec& spec) {
   put16(ds, DCM_SamplesPerPixel, mr ? 1 : 3);
   put(ds, DCM_PhotometricInterpretation, mr ? "MONOCHROME2" : "RGB");
   if (!mr) put16(ds, DCM_PlanarConfiguration, 0);
-  put16(ds, DCM_Rows, spec.rows);
-  put16(ds, DCM_Columns, spec.columns);
+  put16(ds, DCM_Rows, shape.rows);
+  put16(ds, DCM_Columns, shape.columns);
   put16(ds, DCM_BitsAllocated, mr ? 16 : 8);
   put16(ds, DCM_BitsStored, mr ? 16 : 8);
   put16(ds, DCM_HighBit, mr ? 15 : 7);
   put16(ds, DCM_PixelRepresentation, mr ? 1 : 0);
 
-  if (spec.encapsulatedIcon) {
+  if (shape.encapsulatedIcon) {
     DcmItem* icon = nullptr;
     if (ds->findOrCreateSequenceItem(DCM_IconImageSequence, icon, 0).bad() || icon == nullptr)
       throw std::runtime_error("fixture icon failed");
@@ -189,21 +189,21 @@ void fillDataSet(DcmDataset* ds, const FixtureSpec& spec) {
     icon->insert(encapsulatedPixels(DCM_PixelData));
   }
 
-  if (spec.encapsulated) {
+  if (shape.encapsulated) {
     ds->insert(encapsulatedPixels(DCM_PixelData));
-  } else if (spec.emptyPixelData) {
+  } else if (shape.emptyPixelData) {
     if (ds->insert(new DcmPixelData(DCM_PixelData)).bad()) throw std::runtime_error("fixture empty pixels failed");
-  } else if (spec.withPixels) {
+  } else if (shape.withPixels) {
     OFCondition status;
     if (mr) {
-      std::vector<Uint16> samples(spec.samples.begin(), spec.samples.end());
+      std::vector<Uint16> samples(shape.samples.begin(), shape.samples.end());
       if (samples.empty()) {
         samples.resize(count);
         for (unsigned i = 0; i < count; ++i) samples[i] = static_cast<Uint16>(i * 257 + 1);
       }
       status = ds->putAndInsertUint16Array(DCM_PixelData, samples.data(), static_cast<unsigned long>(samples.size()));
     } else {
-      std::string bytes = spec.bytes8;
+      std::string bytes = shape.bytes8;
       if (bytes.empty()) {
         bytes.resize(count * 3u);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
@@ -231,14 +231,14 @@ std::string longElement(uint16_t group, uint16_t element, const char* vr, std::s
 
 }  // namespace
 
-std::string makeDicom(const FixtureSpec& spec) {
+std::string makeDicom(const FixtureShape& shape) {
   TempDir dir;
   const std::string path = dir.file("fixture.dcm");
   DcmFileFormat file;
-  fillDataSet(file.getDataset(), spec);
-  const E_TransferSyntax xfer = (spec.encapsulated || spec.encapsulatedIcon) ? EXS_JPEGProcess1 : spec.xfer;
+  fillDataSet(file.getDataset(), shape);
+  const E_TransferSyntax xfer = (shape.encapsulated || shape.encapsulatedIcon) ? EXS_JPEGProcess1 : shape.xfer;
   OFCondition status;
-  if (spec.part10)
+  if (shape.part10)
     status = file.saveFile(path.c_str(), xfer, EET_UndefinedLength);
   else
     status = file.getDataset()->saveFile(path.c_str(), xfer, EET_UndefinedLength);

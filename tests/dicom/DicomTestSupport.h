@@ -47,7 +47,7 @@ enum class ImageKind {
   Rgb8,  // secondary capture, 8-bit RGB triplets
 };
 
-struct FixtureSpec {
+struct FixtureShape {
   E_TransferSyntax xfer = EXS_LittleEndianExplicit;
   bool part10 = true;  // false: a bare data set without meta information
   ImageKind kind = ImageKind::Mr16;
@@ -64,7 +64,7 @@ struct FixtureSpec {
 // Builds a DICOM file (or bare data set) with DCMTK and returns its bytes.
 // The data set carries the attributes of its IOD, a sequence of undefined
 // length and, unless asked otherwise, native pixel data.
-std::string makeDicom(const FixtureSpec& spec);
+std::string makeDicom(const FixtureShape& shape);
 
 // An explicit VR little endian Part 10 file assembled byte by byte, without
 // the toolkit: meta information, SOP class and instance, rows, columns,

@@ -27,13 +27,13 @@ constexpr unsigned kStoreTimeLimit = 120;  // seconds for one store() call
 // An MR image file as the system produces it: a data set with the pixel
 // data added by dcmAddPixData from big-endian samples.
 std::string mrFile() {
-  FixtureSpec spec;
-  spec.rows = 4;
-  spec.columns = 4;
-  spec.withPixels = false;
+  FixtureShape shape;
+  shape.rows = 4;
+  shape.columns = 4;
+  shape.withPixels = false;
   std::vector<uint16_t> samples(16);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint16_t>(0x0102 * i + 3);
-  const std::string file = dcmAddPixData(makeDicom(spec), bytesOf(samples, true), 0);
+  const std::string file = dcmAddPixData(makeDicom(shape), bytesOf(samples, true), 0);
   if (file.empty()) throw std::runtime_error("cannot build the MR file");
   return file;
 }
