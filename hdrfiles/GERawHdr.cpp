@@ -107,22 +107,23 @@ int GERawHdr::assign(const std::string& a) {
     std::cerr << kAssign << "Passed string has length " << N << " expected " << *hdrSz << std::endl;
     return UNSET;
   }
-  std::string bytes;
+  // The bytes go straight into the header's own buffer.
   if (file.is_open()) {
-    bytes.assign(N, '\0');
+    hdrBuf.assign(N, '\0');
     if (!file.seekg(0)) {
+      hdrBuf.clear();
       std::cerr << kAssign << "Can't seek on file" << std::endl;
       return UNSET;
     }
-    if (!file.read(bytes.data(), N)) {
+    if (!file.read(hdrBuf.data(), N)) {
+      hdrBuf.clear();
       std::cerr << kAssign << "Can't read from " << a << std::endl;
       return UNSET;
     }
   } else {
-    bytes = a;
+    hdrBuf = a;
   }
   setByteOrder(ft[FT_ORDER]);
-  hdrBuf = std::move(bytes);
   if (splitHdr(hdrBuf) != 0) return UNSET;
   return 0;
 }

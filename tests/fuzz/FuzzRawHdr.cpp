@@ -28,9 +28,11 @@ bool endsInsideASection(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // Kept between runs so that their buffers are reused: inputs are large.
+  static std::string bytes;
+  static GERawHdr hdr(UNSET, UNSET);
+  bytes.assign(reinterpret_cast<const char*>(data), size);
   if (endsInsideASection(bytes)) return 0;
-  GERawHdr hdr(UNSET, UNSET);
   if (hdr.assign(bytes) == 0) {
     // Walk what a caller walks.
     const int n = hdr.acqTab.entryCount();
