@@ -26,6 +26,6 @@ case "$mode" in
   test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;
   demo)
     if [ -x "$build/app/pfile2img" ]; then scripts/demo.sh "$build"
-    else echo "The command-line tool is not built yet; only the tests run for now."; fi ;;
+    else echo "The command-line tool (app/) is not built yet, so there is no sample run; scripts/quickstart.sh test runs the tests."; fi ;;
   *) echo "usage: $0 test|demo [cmake options]" >&2; exit 2 ;;
 esac
