@@ -67,13 +67,7 @@ TEST(MRImgTable, EveryFieldInsideItsSectionWithoutOverlap) {
 }
 
 TEST(MRImgTable, SpotLocationsPerLayoutGroup) {
-  struct Spot {
-    const char* name;
-    FieldLocFn f;
-    int v;
-    FieldLoc want;
-  };
-  const Spot spots[] = {
+  checkSpots({
       {"sliceThickness", &GEMRImgData::sliceThicknessLoc, 1, {26, 4}},
       {"imageNumber", &GEMRImgData::imageNumberLoc, 1, {12, 2}},
       {"pulseSequenceName", &GEMRImgData::pulseSequenceNameLoc, 1, {308, 33}},
@@ -118,8 +112,7 @@ TEST(MRImgTable, SpotLocationsPerLayoutGroup) {
       {"imagePos302", &GEMRImgData::imagePos302Loc, 29, {1264, 4}},
       {"imagePos309", &GEMRImgData::imagePos309Loc, 29, {1560, 2}},
       {"imagePos297", &GEMRImgData::imagePos297Loc, 29, {2198, 250}},
-  };
-  for (const Spot& s : spots) EXPECT_EQ(s.f(s.v), s.want) << s.name << " v" << s.v;
+  });
 }
 
 TEST(MRImgTable, FieldsPresentOnlyInSomeLayouts) {

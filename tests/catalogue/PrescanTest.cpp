@@ -70,13 +70,7 @@ TEST(PrescanTable, FieldCountsPerLayout) {
 }
 
 TEST(PrescanTable, SpotLocations) {
-  struct Spot {
-    const char* name;
-    FieldLocFn f;
-    int v;
-    FieldLoc want;
-  };
-  const Spot spots[] = {
+  checkSpots({
       {"imagingFrequency", &GEPrescanHdr::imagingFrequencyLoc, 16, {16, 4}},
       {"imagingFrequency", &GEPrescanHdr::imagingFrequencyLoc, 20, {0, 8}},
       {"centerFrequency", &GEPrescanHdr::centerFrequencyLoc, 24, {8, 8}},
@@ -96,8 +90,7 @@ TEST(PrescanTable, SpotLocations) {
       {"prescanPos39", &GEPrescanHdr::prescanPos39Loc, 18, {1436, 64}},
       {"prescanPos39", &GEPrescanHdr::prescanPos39Loc, 20, {1996, 52}},
       {"prescanPos39", &GEPrescanHdr::prescanPos39Loc, 26, {1450, 50}},
-  };
-  for (const Spot& s : spots) EXPECT_EQ(s.f(s.v), s.want) << s.name << " v" << s.v;
+  });
 }
 
 // Every code, image codes included, answers by thresholds.

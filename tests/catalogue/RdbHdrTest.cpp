@@ -131,13 +131,7 @@ TEST(RdbHdrTable, FieldNumbersFollowHeaderOrder) {
 }
 
 TEST(RdbHdrTable, SpotLocations) {
-  struct Case {
-    const char* what;
-    FieldLocFn fn;
-    int v;
-    FieldLoc loc;
-  };
-  const Case cases[] = {
+  checkSpots({
       {"rhimsize", &GERdbHdr::rhimsizeLoc, 0, {110, 2}},
       {"rhimsize", &GERdbHdr::rhimsizeLoc, 28, {110, 2}},
       {"rdbField135", &GERdbHdr::rdbField135Loc, 8, {464, 256}},
@@ -199,8 +193,7 @@ TEST(RdbHdrTable, SpotLocations) {
       {"rhimsize", &GERdbHdr::rhimsizeLoc, 15, UNSET_LOC},
       {"rhimsize", &GERdbHdr::rhimsizeLoc, 30, UNSET_LOC},
       {"trailingBytes", &GERdbHdr::trailingBytesLoc, 3, UNSET_LOC},
-  };
-  for (const Case& c : cases) EXPECT_EQ(c.fn(c.v), c.loc) << c.what << " in code " << c.v;
+  });
 }
 
 // The revision number identifies the layout, so its descriptor answers for

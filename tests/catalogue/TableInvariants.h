@@ -68,3 +68,15 @@ inline std::map<int, std::vector<std::pair<int, int>>> checkTable(const TableChe
   }
   return gaps;
 }
+
+// One expected location of a field, for tables of spot checks.
+struct LocSpot {
+  const char* name;
+  FieldLocFn f;
+  int v;
+  FieldLoc want;
+};
+
+inline void checkSpots(std::initializer_list<LocSpot> spots) {
+  for (const LocSpot& s : spots) EXPECT_EQ(s.f(s.v), s.want) << s.name << " v" << s.v;
+}
