@@ -45,14 +45,16 @@ Complex reciprocal(Complex p) {
   return {p.real() / d, -p.imag() / d};
 }
 
-// Back-substitution's test for the first non-zero entry: for complex values
-// the squared modulus in single precision.
+// Back-substitution's test for the first non-zero entry. A complex value is
+// non-zero when either part is: its squared modulus formed in single
+// precision would underflow to zero for parts below about 1e-19, and the
+// forward sums would then skip entries that are not zero.
 template <class Real>
 bool nonZero(Real s) {
   return s != Real(0);
 }
 bool nonZero(Complex s) {
-  return s.real() * s.real() + s.imag() * s.imag() != 0.0f;
+  return s.real() != 0.0f || s.imag() != 0.0f;
 }
 
 template <class T>

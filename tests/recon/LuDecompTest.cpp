@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,59 @@ TEST(LuDecompTest, SolvesRealSystemsInFloat) {
 
 TEST(LuDecompTest, SolvesComplexSystems) {
   for (const auto& c : complexSolveCases) expectSolves(c, 1e-5);
+}
+
+// A right-hand side scaled down to 1e-30 gives the solution scaled the same
+// way: entries that small still count as non-zero in the forward pass (for
+// complex values their squared modulus would underflow in single precision).
+template <class T>
+void expectSolvesScaled(const SolveCase<T>& c) {
+  SCOPED_TRACE(c.name);
+  const T tiny = T(1e-30f);
+  Matrix<T> a = c.a;
+  std::vector<int> perm(c.a.size(), UNTOUCHED);
+  float parity = 0.0f;
+  ASSERT_EQ(LUDCMP(a, perm, parity, -1), 1);
+  std::vector<T> b = c.b;
+  for (T& v : b) v *= tiny;
+  LUBKSB(a, perm, b, -1);
+  for (std::size_t i = 0; i < b.size(); ++i) EXPECT_LE(std::abs(b[i] - tiny * c.x[i]), 1e-35) << "entry " << i;
+}
+
+TEST(LuDecompTest, SolvesTinyRightHandSides) {
+  for (const auto& c : realSolveCases) expectSolvesScaled(convert<float>(c));
+  for (const auto& c : complexSolveCases) expectSolvesScaled(c);
+  // Pivoting on the tie puts row 1 first; its entry must be subtracted from row 0's.
+  expectSolvesScaled(SolveCase<Complex>{"lower triangle", {{1.0f, 0.0f}, {1.0f, 1.0f}}, {1.0f, 1.0f}, {1.0f, 0.0f},
+                                        1.0f});
+  expectSolvesScaled(SolveCase<Complex>{"imaginary lower triangle", {{1.0f, 0.0f}, {1.0f, 1.0f}}, {I, I},
+                                        {I, 0.0f}, 1.0f});
+}
+
+// A magnitude or merit that is not a number is never taken as the largest.
+TEST(LuDecompTest, NotANumberIsNeverTheLargest) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  {
+    // Row 0's only other element is 0: no magnitude is greater than 0.
+    Matrix<double> a = {{nan, 0}, {1, 1}};
+    std::vector<int> perm(2, UNTOUCHED);
+    float parity = 0.0f;
+    EXPECT_EQ(LUDCMP(a, perm, parity, -1), 0);
+    EXPECT_EQ(perm, (std::vector<int>{UNTOUCHED, UNTOUCHED}));
+    EXPECT_EQ(parity, 1.0f);
+    EXPECT_TRUE(std::isnan(a[0][0]));
+  }
+  {
+    // Column 0: row 0's merit is NaN, so row 1 is the pivot although row 0 comes first.
+    Matrix<double> a = {{nan, 1}, {1, 1}};
+    std::vector<int> perm(2, UNTOUCHED);
+    float parity = 0.0f;
+    EXPECT_EQ(LUDCMP(a, perm, parity, -1), 1);
+    EXPECT_EQ(perm, (std::vector<int>{1, 1}));
+    EXPECT_EQ(parity, -1.0f);
+    EXPECT_EQ(a[0], (std::vector<double>{1, 1}));
+    EXPECT_TRUE(std::isnan(a[1][0]));
+  }
 }
 
 TEST(LuDecompTest, SolvesNothingForSingularComplexMatrices) {
