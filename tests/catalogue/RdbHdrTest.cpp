@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "GERdbHdr.h"
+#include "SectionBytes.h"
 #include "TableInvariants.h"
 
 namespace {
@@ -543,6 +545,267 @@ TEST(RdbHdrWideFields, NarrowLayoutsShareBytesWithTheirAliases) {
     EXPECT_EQ((wide.*f.get)(), 0) << f.name;
     ASSERT_EQ((wide.*f.set32)(17u), 0);
     EXPECT_EQ((wide.*f.alias)(), 4000000000u) << f.name;
+  }
+}
+
+// ---- a sample of every kind in every layout and byte order ----------------------------
+
+// Offsets of a field in the raw versions, in kRaw order; -1 where the layout
+// lacks the field.
+using Offsets = std::array<int, 15>;
+
+template <class T, class Get, class Set>
+void sweepScalar(GERdbHdr& h, int order, int off, const T& val, Get get, Set set) {
+  if (off < 0) {
+    const std::string before = h.bytes();
+    EXPECT_EQ(get(h), absentValue<T>());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(set(h, val), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(h.bytes(), before);
+    return;
+  }
+  testbytes::roundTrip<T>(h, order, off, val, get, set);
+}
+
+template <class T, class Get, class Set>
+void sweepArray(GERdbHdr& h, int order, int off, const std::vector<T>& vals, Get get, Set set) {
+  const std::string before = h.bytes();
+  if (off < 0) {
+    EXPECT_EQ(get(h), std::vector<T>{absentValue<T>()});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(set(h, vals), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(h.bytes(), before);
+    return;
+  }
+  ASSERT_EQ(set(h, vals), 0);
+  std::string want;
+  for (const T& x : vals) want += testbytes::encode(x, order);
+  EXPECT_EQ(h.bytes().substr(off, want.size()), want);
+  testbytes::expectOnlyChanged(before, h.bytes(), off, static_cast<int>(want.size()));
+  EXPECT_EQ(get(h), vals);
+}
+
+template <class T>
+std::vector<T> ramp(int n, T first, T step) {
+  std::vector<T> v(n);
+  for (int k = 0; k < n; ++k) v[k] = static_cast<T>(first + step * static_cast<T>(k));
+  return v;
+}
+
+struct KindSample {
+  const char* name;
+  Offsets off;
+  void (*check)(GERdbHdr& h, int order, int off);
+};
+
+const KindSample kSamples[] = {
+    {"rdbField2 int16",
+     {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int16_t>(
+           h, o, off, -12345, [](const GERdbHdr& s) { return s.rdbField2(); },
+           [](GERdbHdr& s, std::int16_t x) { return s.rdbField2(x); });
+     }},
+    {"rhnslices uint16",
+     {68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::uint16_t>(
+           h, o, off, 65000, [](const GERdbHdr& s) { return s.rhnslices(); },
+           [](GERdbHdr& s, std::uint16_t x) { return s.rhnslices(x); });
+     }},
+    {"imagingFrequency uint32",
+     {424, 424, 424, 424, 424, 424, 424, 424, 424, 424, 424, 424, 424, 424, 424},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::uint32_t>(
+           h, o, off, 0xF1234567u, [](const GERdbHdr& s) { return s.imagingFrequency(); },
+           [](GERdbHdr& s, std::uint32_t x) { return s.imagingFrequency(x); });
+     }},
+    {"rhovl int16",
+     {-1, 872, 872, 872, 872, 872, 872, 872, 872, 872, 872, 872, 872, 872, 872},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int16_t>(
+           h, o, off, -2, [](const GERdbHdr& s) { return s.rhovl(); },
+           [](GERdbHdr& s, std::int16_t x) { return s.rhovl(x); });
+     }},
+    {"rdbField187 uint32",
+     {-1, 988, 988, 988, 988, 988, 988, 988, 988, 988, 988, 988, 988, 988, 988},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::uint32_t>(
+           h, o, off, 0x80000000u, [](const GERdbHdr& s) { return s.rdbField187(); },
+           [](GERdbHdr& s, std::uint32_t x) { return s.rdbField187(x); });
+     }},
+    {"echoTime int32",
+     {-1, 1208, 1212, 1212, 1212, 1212, 1212, 1212, 1212, 1212, 1212, 1212, 1212, 1212, 1212},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int32_t>(
+           h, o, off, -123456789, [](const GERdbHdr& s) { return s.echoTime(); },
+           [](GERdbHdr& s, std::int32_t x) { return s.echoTime(x); });
+     }},
+    {"rdbField275 int16",
+     {-1, -1, 1306, 1298, 1298, 1298, 1298, 1298, 1298, 1298, 1298, 1298, 1298, 1298, 1298},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int16_t>(
+           h, o, off, 275, [](const GERdbHdr& s) { return s.rdbField275(); },
+           [](GERdbHdr& s, std::int16_t x) { return s.rdbField275(x); });
+     }},
+    {"rdbField285 uint32",
+     {-1, -1, 1320, 1324, 1324, 1324, 1324, 1324, 1324, 1324, 1324, 1324, 1324, 1324, 1324},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::uint32_t>(
+           h, o, off, 4000000000u, [](const GERdbHdr& s) { return s.rdbField285(); },
+           [](GERdbHdr& s, std::uint32_t x) { return s.rdbField285(x); });
+     }},
+    {"rdbField307 float",
+     {-1, -1, -1, 1392, 1392, 1392, 1392, 1392, 1392, 1392, 1392, 1392, 1392, 1392, 1392},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<float>(
+           h, o, off, -3.25f, [](const GERdbHdr& s) { return s.rdbField307(); },
+           [](GERdbHdr& s, float x) { return s.rdbField307(x); });
+     }},
+    {"rdbField377 uint16",
+     {-1, -1, -1, -1, -1, 1606, 1606, 1606, 1606, 1606, 1606, 1606, 1606, 1606, 1606},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::uint16_t>(
+           h, o, off, 40000, [](const GERdbHdr& s) { return s.rdbField377(); },
+           [](GERdbHdr& s, std::uint16_t x) { return s.rdbField377(x); });
+     }},
+    {"rdbField402 int32",
+     {-1, -1, -1, -1, -1, -1, 1672, 1672, 2648, 2648, 2648, 2648, 2648, 2648, 2648},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int32_t>(
+           h, o, off, -402, [](const GERdbHdr& s) { return s.rdbField402(); },
+           [](GERdbHdr& s, std::int32_t x) { return s.rdbField402(x); });
+     }},
+    {"extraScale float",
+     {-1, -1, -1, -1, -1, -1, 1676, 1676, 2652, 2652, 2652, 2652, 2652, 2652, 2652},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<float>(
+           h, o, off, 1.5f, [](const GERdbHdr& s) { return s.extraScale(); },
+           [](GERdbHdr& s, float x) { return s.extraScale(x); });
+     }},
+    {"rdbField405 int16",
+     {-1, -1, -1, -1, -1, -1, 1680, 1680, -1, 2660, 2660, 2660, 2660, 2660, 2660},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int16_t>(
+           h, o, off, -405, [](const GERdbHdr& s) { return s.rdbField405(); },
+           [](GERdbHdr& s, std::int16_t x) { return s.rdbField405(x); });
+     }},
+    {"rdbField420 int16",
+     {-1, -1, -1, -1, -1, -1, -1, 1892, -1, -1, -1, -1, 3152, 3152, 3152},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int16_t>(
+           h, o, off, 420, [](const GERdbHdr& s) { return s.rdbField420(); },
+           [](GERdbHdr& s, std::int16_t x) { return s.rdbField420(x); });
+     }},
+    {"rdbField428 int16",
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3170},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int16_t>(
+           h, o, off, -428, [](const GERdbHdr& s) { return s.rdbField428(); },
+           [](GERdbHdr& s, std::int16_t x) { return s.rdbField428(x); });
+     }},
+    {"rdbField436 uint32, one-element vector setter",
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3356},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::uint32_t>(
+           h, o, off, 0xFEDCBA98u, [](const GERdbHdr& s) { return s.rdbField436(); },
+           [](GERdbHdr& s, std::uint32_t x) { return s.rdbField436(std::vector<std::uint32_t>{x}); });
+     }},
+    {"rdbField459 int32, one-element vector setter",
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3448},
+     [](GERdbHdr& h, int o, int off) {
+       sweepScalar<std::int32_t>(
+           h, o, off, -459, [](const GERdbHdr& s) { return s.rdbField459(); },
+           [](GERdbHdr& s, std::int32_t x) { return s.rdbField459(std::vector<std::int32_t>{x}); });
+     }},
+    {"rcvRange 8 int16",
+     {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200},
+     [](GERdbHdr& h, int o, int off) {
+       sweepArray<std::int16_t>(
+           h, o, off, ramp<std::int16_t>(8, -4, 1), [](const GERdbHdr& s) { return s.rcvRange(); },
+           [](GERdbHdr& s, const std::vector<std::int16_t>& x) { return s.rcvRange(x); });
+     }},
+    {"rdbField409 100 int16",
+     {-1, -1, -1, -1, -1, -1, -1, 1688, -1, -1, -1, 2668, 2668, 2668, 2668},
+     [](GERdbHdr& h, int o, int off) {
+       sweepArray<std::int16_t>(
+           h, o, off, ramp<std::int16_t>(100, -50, 3), [](const GERdbHdr& s) { return s.rdbField409(); },
+           [](GERdbHdr& s, const std::vector<std::int16_t>& x) { return s.rdbField409(x); });
+     }},
+    {"rdbField419 64 float",
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2896, 2896, 2896},
+     [](GERdbHdr& h, int o, int off) {
+       sweepArray<float>(
+           h, o, off, ramp<float>(64, -8.0f, 0.25f), [](const GERdbHdr& s) { return s.rdbField419(); },
+           [](GERdbHdr& s, const std::vector<float>& x) { return s.rdbField419(x); });
+     }},
+    {"rdbField432 40 float",
+     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3184, 3184},
+     [](GERdbHdr& h, int o, int off) {
+       sweepArray<float>(
+           h, o, off, ramp<float>(40, 1.0f, 0.5f), [](const GERdbHdr& s) { return s.rdbField432(); },
+           [](GERdbHdr& s, const std::vector<float>& x) { return s.rdbField432(x); });
+     }},
+    {"rdbField135 text of 256 bytes",
+     {464, 464, 464, 464, 464, 464, 464, 464, 464, 464, 464, 464, 464, 464, 464},
+     [](GERdbHdr& h, int, int off) {
+       const std::string before = h.bytes();
+       EXPECT_EQ(h.rdbField135(), before.substr(off, 256));
+       const std::string text = std::string("x\0y", 3) + std::string(253, '\0');
+       ASSERT_EQ(h.rdbField135(text), 0);
+       EXPECT_EQ(h.bytes(), patched(before, off, text));
+       EXPECT_EQ(h.rdbField135(), text);
+     }},
+    {"passBytes 4 or 8 bytes by layout",
+     {116, 116, 116, 116, 116, 116, 116, 116, 1660, 1660, 1660, 1660, 1660, 1660, 1660},
+     [](GERdbHdr& h, int o, int off) {
+       const std::string before = h.bytes();
+       ASSERT_EQ(h.passBytes(std::uint32_t{0xC0000001u}), 0);
+       const std::string want = off == 1660 ? testbytes::encode(std::int64_t{0xC0000001LL}, o)
+                                            : testbytes::encode(std::uint32_t{0xC0000001u}, o);
+       EXPECT_EQ(h.bytes(), patched(before, off, want));
+       EXPECT_EQ(h.passBytes(), 0xC0000001LL);
+     }},
+};
+
+TEST(RdbHdrEveryLayout, SampleOfEveryKindInBothByteOrders) {
+  for (int k = 0; k < 15; ++k) {
+    for (int order : kOrders) {
+      for (const KindSample& s : kSamples) {
+        SCOPED_TRACE(testing::Message() << s.name << ", code " << kRaw[k] << ", order " << order);
+        GERdbHdr h(testbytes::pattern(secLen(kRaw[k])), kRaw[k], order);
+        s.check(h, order, s.off[k]);
+      }
+    }
+  }
+}
+
+// The record array is present from code 16 on and absent before.
+TEST(RdbHdrEveryLayout, RecordArrayInEveryLayout) {
+  const std::vector<RdbHdrRecord> recs = sampleRecords();
+  for (int v : kRaw) {
+    for (int order : kOrders) {
+      SCOPED_TRACE(testing::Message() << "code " << v << ", order " << order);
+      GERdbHdr h(testbytes::pattern(secLen(v)), v, order);
+      const std::string before = h.bytes();
+      if (v < 16) {
+        EXPECT_TRUE(h.rdbField399().empty());
+        EXPECT_EQ(h.rdbField399(recs), -1);
+        EXPECT_EQ(h.bytes(), before);
+        continue;
+      }
+      ASSERT_EQ(h.rdbField399(recs), 0);
+      const int last = 1696 + 3 * 236;
+      EXPECT_EQ(h.bytes().substr(last, 9), std::string("record 3\0", 9));
+      EXPECT_EQ(h.bytes().substr(last + 164, 4), testbytes::encode(recs[3].ints[1], order));
+      EXPECT_EQ(h.bytes().substr(last + 172, 2), testbytes::encode(recs[3].shorts[0], order));
+      testbytes::expectOnlyChanged(before, h.bytes(), 1696, 944);
+      const std::vector<RdbHdrRecord> back = h.rdbField399();
+      ASSERT_EQ(back.size(), 4u);
+      for (int r = 0; r < 4; ++r) EXPECT_EQ(std::memcmp(&back[r], &recs[r], sizeof(RdbHdrRecord)), 0) << r;
+    }
   }
 }
 

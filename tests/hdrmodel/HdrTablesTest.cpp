@@ -75,6 +75,49 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{SEC_SERIES, 29, 2560}, SizeCase{SEC_MRIMG, 1, 1022}, SizeCase{SEC_MRIMG, 3, 1044},
         SizeCase{SEC_MRIMG, 9, 1536}, SizeCase{SEC_MRIMG, 11, 2048}, SizeCase{SEC_MRIMG, 17, 2448}));
 
+// Every row in full: each section's length in each version of its kind, and
+// no entry for any other code.
+TEST(HdrTables, EveryEntryOfSubSecSz) {
+  const int raw[] = {0, 2, 4, 5, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28};
+  const int img[] = {1, 3, 6, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29};
+  struct Row {
+    int id;
+    int len[15];
+  };
+  const Row rawRows[] = {
+      {0, {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 4096, 4096, 4096, 4096, 4096, 4096, 4096}},
+      {1, {4096, 4096, 4096, 4096, 4096, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384, 16384}},
+      {2, {20480, 20480, 40960, 40960, 45056, 98304, 98304, 98304, 98304, 98304, 98304, 98304, 98304, 98304, 98304}},
+      {3, {2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052, 2052}},
+      {4, {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048}},
+      {9, {0, 0, 0, 0, 0, 1500, 1500, 1500, 1500, 1500, 2048, 1500, 2048, 1500, 1500}},
+      {13, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7488}},
+  };
+  const Row imgRows[] = {
+      {5, {156, 124, 124, 124, 124, 124, 124, 124, 124, 124, 124, 124, 124, 124, 124}},
+      {6, {80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80}},
+      {7, {2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068, 2068}},
+      {8, {114, 116, 116, 116, 116, 116, 116, 116, 116, 116, 116, 116, 116, 116, 116}},
+      {10, {1024, 1040, 1040, 1040, 1040, 1040, 1040, 1040, 1960, 1960, 1960, 1960, 1960, 1960, 1960}},
+      {11, {1020, 1028, 1536, 1536, 2048, 2048, 2048, 2048, 2560, 2560, 2560, 2560, 2560, 2560, 2560}},
+      {12, {1022, 1044, 1536, 1536, 1536, 2048, 2048, 2048, 2448, 2448, 2448, 2448, 2448, 2448, 2448}},
+  };
+  int checked = 0;
+  auto check = [&](const Row& r, const int (&vers)[15], const int (&others)[15]) {
+    for (int k = 0; k < 15; ++k) {
+      EXPECT_EQ(subSecSize(r.id, vers[k]), r.len[k]) << "section " << r.id << " version " << vers[k];
+      EXPECT_FALSE(subSecSize(r.id, others[k])) << "section " << r.id << " version " << others[k];
+      ++checked;
+    }
+  };
+  for (const Row& r : rawRows) check(r, raw, img);
+  for (const Row& r : imgRows) check(r, img, raw);
+  EXPECT_EQ(checked, 210);
+  std::size_t entries = 0;
+  for (const auto& row : SubSecSz()) entries += row.size();
+  EXPECT_EQ(entries, 210u);
+}
+
 TEST(HdrTables, RowKeySetsMatchTheSectionKind) {
   for (int id = 0; id < 14; ++id) {
     const bool rawSection = id <= 4 || id == SEC_PRESCAN || id == SEC_GRAD;
