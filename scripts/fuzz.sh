@@ -2,7 +2,9 @@
 # Builds the fuzz targets with clang and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds per target] [target ...]
 # A finding (crash, leak, sanitizer report, timeout) fails the run; its input
-# is left in build-fuzz/findings/ for a regression test.
+# is left in build-fuzz/findings/ for a regression test. The targets' own
+# messages are discarded (-close_fd_mask=3): they run to gigabytes in a minute;
+# libFuzzer's output and sanitizer reports still reach the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-60}; shift || true
@@ -24,7 +26,7 @@ for t in "${targets[@]}"; do
   seeds="$build/seeds/$t"; [ -d "$seeds" ] || seeds=""
   echo "== fuzz_$t for ${secs}s"
   if ! "$build/tests/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-       -max_len=200000 -artifact_prefix="$build/findings/$t-" -print_final_stats=1 \
+       -max_len=200000 -artifact_prefix="$build/findings/$t-" -print_final_stats=1 -close_fd_mask=3 \
        "$corpus" $seeds 2>"$build/fuzz_$t.log"; then
     echo "fuzz_$t: FINDING (log: $build/fuzz_$t.log)"; tail -40 "$build/fuzz_$t.log"; status=1
   else
