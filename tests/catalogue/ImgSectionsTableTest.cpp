@@ -1,10 +1,13 @@
 // Layout tables of the image-file sections: image control, histogram, suite,
 // exam and series. Invariants over every version, the known gaps, the
-// tail fields and the field-order lists.
+// tail fields and the field-order lists; and the value kinds of these tables
+// and of the MR image and prescan tables.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -116,6 +119,64 @@ TEST(ImgSectionsTable, TailFieldsRunToTheSectionEnd) {
     }
     for (const auto& [v, w] : t.sizes) EXPECT_EQ(t.loc(v).size, w) << "section " << t.sectionId << " v" << v;
   }
+}
+
+// The table rows as written, for the census by value kind.
+struct DefRow {
+  const char* name;
+  const char* kind;
+};
+#define F(n, KIND, T, SZ, ...) {#n, #KIND},
+const DefRow kCtrlRows[] = {
+#include "GEImgCtrl.def"
+};
+const DefRow kHistRows[] = {
+#include "GEHistData.def"
+};
+const DefRow kSuiteRows[] = {
+#include "GESuiteData.def"
+};
+const DefRow kExamRows[] = {
+#include "GEExamData.def"
+};
+const DefRow kSeriesRows[] = {
+#include "GESeriesData.def"
+};
+const DefRow kMRImgRows[] = {
+#include "GEMRImgData.def"
+};
+const DefRow kPrescanRows[] = {
+#include "GEPrescanHdr.def"
+};
+#undef F
+
+// Fields counted by the value kind of their getter; a field whose width
+// changes between layouts, or whose accessors are written by hand around a
+// scalar reader, counts as scalar.
+TEST(ImgSectionsTable, CensusByValueKind) {
+  using Census = std::map<std::string, int>;
+  auto census = [](const DefRow* rows, std::size_t n) {
+    Census c;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string k = rows[i].kind;
+      if (k == "SCALAR" || k == "CUSTOM" || k == "ALT32" || k == "VARINT") ++c["scalar"];
+      else if (k == "TEXT" || k == "TAIL") ++c["text"];
+      else if (k == "STRS") ++c["counted text"];
+      else if (k == "ARRAY") ++c["array"];
+      else if (k == "PAIR") ++c["pair"];
+      else ADD_FAILURE() << rows[i].name << " has kind " << k;
+    }
+    return c;
+  };
+#define PF_CENSUS(rows) census(rows, std::size(rows))
+  EXPECT_EQ(PF_CENSUS(kCtrlRows), (Census{{"scalar", 40}}));
+  EXPECT_EQ(PF_CENSUS(kHistRows), (Census{{"scalar", 8}, {"array", 1}}));
+  EXPECT_EQ(PF_CENSUS(kSuiteRows), (Census{{"scalar", 2}, {"text", 6}}));
+  EXPECT_EQ(PF_CENSUS(kExamRows), (Census{{"scalar", 41}, {"text", 29}, {"pair", 5}}));
+  EXPECT_EQ(PF_CENSUS(kSeriesRows), (Census{{"scalar", 100}, {"text", 41}, {"counted text", 1}, {"pair", 3}}));
+  EXPECT_EQ(PF_CENSUS(kMRImgRows), (Census{{"scalar", 275}, {"text", 29}, {"array", 6}}));
+  EXPECT_EQ(PF_CENSUS(kPrescanRows), (Census{{"scalar", 35}, {"text", 3}, {"array", 2}}));
+#undef PF_CENSUS
 }
 
 TEST(ImgSectionsTable, FieldListsHoldEveryFieldOnceInTableOrder) {
