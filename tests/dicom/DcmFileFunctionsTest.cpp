@@ -270,15 +270,18 @@ TEST(DcmAddPixData, OutputsPassTheIodValidator) {
   const struct {
     const char* label;
     std::string file;
+    const char* iod;  // the IOD the validator recognises
   } outputs[] = {
-      {"MR greyscale", dcmAddPixData(makeDicom(grey), bytesOf(kSamples, true), 0)},
-      {"secondary capture colour", dcmAddPixData(makeDicom(colour), std::string(18, '\x40'), 0)},
+      {"MR greyscale", dcmAddPixData(makeDicom(grey), bytesOf(kSamples, true), 0), "MRImage"},
+      {"secondary capture colour", dcmAddPixData(makeDicom(colour), std::string(18, '\x40'), 0), "SCImage"},
   };
   for (const auto& o : outputs) {
     SCOPED_TRACE(o.label);
     ASSERT_FALSE(o.file.empty());
     writeFile(dir.file("v.dcm"), o.file);
     const CommandResult r = run("dciodvfy " + shellQuote(dir.file("v.dcm")));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(o.iod), std::string::npos) << "the validator ran and knew the IOD\n" << r.output;
     EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
   }
 }

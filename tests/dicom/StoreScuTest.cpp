@@ -285,6 +285,7 @@ TEST(StoreScu, FailingCallsLeaveNoOpenSockets) {
 }
 
 TEST(StoreScu, UnconfiguredObjectRefusesToStore) {
+  Watchdog limit(kStoreTimeLimit);
   mStoreScu scu(kCallingAe, kPeerAe, kLoopback, freePort());
   scu.reset();
   testing::internal::CaptureStderr();
