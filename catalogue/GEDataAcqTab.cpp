@@ -117,9 +117,10 @@ GEDataAcqTab::Matrix GEDataAcqTab::rotMatrix(const int& i) const {
 GEDataAcqTab::AxisMap GEDataAcqTab::dominantAxes(const AxisMatrix& M) {
   AxisMap out{0, 0, 0};
   for (int j = 0; j < 3; ++j) {
-    int best = 0, col = -1;
+    long long best = 0;
+    int col = -1;
     for (int c = 0; c < 3; ++c) {
-      const int mag = M[j][c] < 0 ? -M[j][c] : M[j][c];
+      const long long mag = std::llabs(M[j][c]);  // wide enough for INT_MIN
       if (mag > best) {
         best = mag;
         col = c;

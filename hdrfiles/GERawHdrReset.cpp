@@ -77,7 +77,8 @@ int GERawHdr::resetAcqtab(const int& N, const int& Z) {
     acqTab.sliceInPass(i, static_cast<std::int16_t>(dS > 0 ? i + 1 : newPerPass - i));
     acqTab.rtVal1(i, rt1);
     acqTab.rtVal0(i, rt0);
-    const double z = start + static_cast<double>(dir * i) * pitch;
+    // dir x i is an integer, its product with the pitch a float.
+    const double z = start + static_cast<float>(dir * i) * pitch;
     for (int k = 0; k < 3; ++k) A[k][2] = z;
     for (int k = 0; k < 3; ++k) {
       std::vector<float> q(3);

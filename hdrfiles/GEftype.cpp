@@ -117,12 +117,13 @@ std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose) {
       } else if (static_cast<long long>(loc.offset) + loc.size <= static_cast<long long>(src.bytes().size())) {
         grev = src.bytes().substr(loc.offset, loc.size);
       }
-      if (verbose) {
-        if (src.isFile())
-          std::cerr << P << "File type " << v << " seeking at " << *verOff << ", grev = " << grev << std::endl;
-        else
-          std::cerr << P << "String type " << v << " has grev = " << grev << std::endl;
-      }
+    }
+    // One trace line per version tried, image versions (no text) included.
+    if (verbose) {
+      if (src.isFile())
+        std::cerr << P << "File type " << v << " seeking at " << *verOff << ", grev = " << grev << std::endl;
+      else
+        std::cerr << P << "String type " << v << " has grev = " << grev << std::endl;
     }
 
     if (*kind == FILE_KIND_RAW) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -140,6 +141,8 @@ TEST(AcqTabGeometry, SagittalStack) {
 TEST(AcqTabGeometry, DominantAxes) {
   const GEDataAcqTab::AxisMatrix M{{{0, -5, 5}, {0, 0, 0}, {2, 1, -3}}};
   EXPECT_EQ(GEDataAcqTab::dominantAxes(M), (GEDataAcqTab::AxisMap{-2, 0, -3}));
+  const GEDataAcqTab::AxisMatrix extremes{{{INT_MIN, INT_MAX, 0}, {0, INT_MAX, INT_MIN}, {0, 0, -1}}};
+  EXPECT_EQ(GEDataAcqTab::dominantAxes(extremes), (GEDataAcqTab::AxisMap{-1, -3, -3}));
 }
 
 TEST(AcqTabGeometry, UnusableInputsNeverIndexOutOfRange) {

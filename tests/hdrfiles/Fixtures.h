@@ -1,4 +1,5 @@
-// Header bytes for tests, laid out from the header model's own tables.
+// Header bytes for tests: raw headers made through the header classes and
+// their setters, image-header words placed from the model's own tables.
 #pragma once
 
 #include <bit>
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "GERawHdr.h"
 #include "HdrStatics.h"
 
 namespace fixtures {
@@ -21,17 +23,31 @@ inline void putWord(std::string& b, std::size_t off, std::uint32_t w, int order)
   std::memcpy(b.data() + off, u, 4);
 }
 
-// A zeroed raw header of version v whose revision number (the first accepted
-// one, or `rev` bits) and revision text identify it.
-inline std::string rawHeader(int v, int order, const std::string& grev = "", std::uint32_t revBits = 0) {
+// Gives a bound raw header the identifying fields of its version: the
+// revision number (the first accepted one, or the float of bits `revBits`)
+// and the revision text (the first accepted one, or `grev`).
+inline void identify(GERawHdr& h, const std::string& grev = "", std::uint32_t revBits = 0) {
   const auto& t = hdrLayout();
-  std::string b(t.RawHdrSz.at(v), '\0');
-  putWord(b, 0, revBits ? revBits : std::bit_cast<std::uint32_t>(t.RawRevs.at(v).front()), order);
+  h.rdbHdr.rdbRevision(revBits ? std::bit_cast<float>(revBits) : t.RawRevs.at(h.rawVersion).front());
   std::string text = grev;
-  if (text.empty() && t.RawGrevs.count(v)) text = t.RawGrevs.at(v).front();
-  const FieldLoc g = t.GrevLoc.at(v);
-  if (!text.empty()) b.replace(g.offset, 2, text.substr(0, 2));
+  if (text.empty() && t.RawGrevs.count(h.rawVersion)) text = t.RawGrevs.at(h.rawVersion).front();
+  if (!text.empty()) h.seriesData.grev(text.substr(0, 2));
+}
+
+// The header bytes as a P-file holds them: the blocks, then zeros up to the
+// header size (raw version 0 has two bytes beyond its last block).
+inline std::string fileBytes(const GERawHdr& h) {
+  std::string b = h.retHdr();
+  b.resize(static_cast<std::size_t>(hdrLayout().RawHdrSz.at(h.rawVersion)), '\0');
   return b;
+}
+
+// A zeroed raw header of version v that its revision number and text
+// identify (see identify), made through the header's own setters.
+inline std::string rawHeader(int v, int order, const std::string& grev = "", std::uint32_t revBits = 0) {
+  GERawHdr h(v, order);
+  identify(h, grev, revBits);
+  return fileBytes(h);
 }
 
 // Image header bytes of version v: magic and total length L (counted from the

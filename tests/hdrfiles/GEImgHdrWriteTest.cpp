@@ -60,6 +60,59 @@ TEST(GEImgHdrWrite, NewLXHeaderAsLX) {
   }
 }
 
+// A filled header in both area orders: every area where its pair says, with
+// the bytes it holds.
+TEST(GEImgHdrWrite, FilledHeaderAs5XAndLX) {
+  struct Case {
+    int t;
+    std::size_t size;
+    std::int32_t hdrLength;
+    std::int16_t hdrVersion;
+    std::vector<std::int32_t> pairs;  // in the order of placement()
+  };
+  const Case cases[] = {
+      {1, 5576, 5576, 0, {156, 80, 236, 12, 248, 9, 257, 2068, 2325, 33, 2358, 17, 2375, 3180, 5555, 21}},
+      {3, 5592, 2364, 2, {2284, 80, 124, 12, 2275, 9, 186, 2068, 136, 33, 169, 17, 0, 0, 2254, 21}},
+  };
+  for (const Case& c : cases) {
+    for (int order : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "version " << c.t << " order " << order);
+      GEImgHdr h(3, order);
+      imgfix::fill(h, 3, order);
+      const std::string b = h.retHdr(c.t);
+      ASSERT_EQ(b.size(), c.size);
+      const int ctrlAt = hdrLayout().ImgHdrSz.at(c.t);
+      const GEImgCtrl ctrl(b.substr(ctrlAt, c.t == 1 ? 156 : 124), c.t, order);
+      EXPECT_EQ(ctrl.hdrLength(), c.hdrLength);
+      EXPECT_EQ(ctrl.hdrVersion(), c.hdrVersion);
+      EXPECT_EQ(ctrl.magicNumber(), 0x494D4746);
+      const std::vector<std::int32_t> pairs = placement(ctrl);
+      EXPECT_EQ(pairs, c.pairs);
+      const std::string* areas[] = {&h.uniqueIdArea, &h.unpackArea, &h.compressArea, nullptr,
+                                    &h.textPlaneArea, &h.graphicsArea, nullptr, &h.userDataArea};
+      for (int k = 0; k < 8; ++k) {
+        if (areas[k]) {
+          EXPECT_EQ(b.substr(ctrlAt + pairs[2 * k], pairs[2 * k + 1]), *areas[k]) << k;
+        }
+      }
+      EXPECT_EQ(b.substr(ctrlAt + pairs[6], 2068), h.histData.bytes());
+      if (c.t == 1) {
+        EXPECT_EQ((std::vector<std::int32_t>{ctrl.d_suite(), ctrl.l_suite(), ctrl.d_exam(), ctrl.l_exam(),
+                                             ctrl.d_series(), ctrl.l_series(), ctrl.d_image(), ctrl.l_image()}),
+                  (std::vector<std::int32_t>{2375, 114, 2489, 1024, 3513, 1020, 4533, 1022}));
+      } else {
+        EXPECT_EQ(b.substr(0, 116), h.suiteData.bytes());
+        EXPECT_EQ(b.substr(2184, 1044), h.mrImgData.bytes());
+      }
+    }
+  }
+  // Header-structure version 0 where the table has none (version 7), 2 in
+  // the newer versions.
+  GEImgHdr h(3, 1);
+  EXPECT_EQ(GEImgCtrl(h.retHdr(7).substr(0, 124), 7, 1).hdrVersion(), 0);
+  EXPECT_EQ(GEImgCtrl(h.retHdr(29).substr(7084, 124), 29, 1).hdrVersion(), 2);
+}
+
 TEST(GEImgHdrWrite, OwnVersionWhenNoneIsRequested) {
   GEImgHdr h(11, 0);
   const std::string b = h.retHdr(UNSET);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Fixtures.h"
 #include "GEftype.h"
 
@@ -47,6 +49,7 @@ TEST(GEftype, RevisionTextsTellSharedRevisionNumbersApart) {
 
 TEST(GEftype, SecondRevisionNumberOfVersion10) {
   EXPECT_EQ(GEftype(rawHeader(10, 0, "", 0x41666666), 0), (Res{0, 10, 145908, 0}));
+  EXPECT_EQ(GEftype(rawHeader(10, 0, "", 0x4164CCCD), 0), (Res{0, 10, 145908, 0}));
   EXPECT_EQ(GEftype(rawHeader(10, 1, "", 0x4164CCCD), 0), (Res{0, 10, 145908, 1}));
 }
 
@@ -122,6 +125,74 @@ TEST(GEftype, VerboseTraces) {
             "GEftype: Trying type 0, swapping 1, rev = 5.2, revR = 5.2\n"
             "GEftype: Final ftype: 0, version: 0, hdr size: 39940, swapping: 1\n");
   EXPECT_EQ(err, std::string("GEftype: String type 0 has grev = ") + std::string(2, '\0') + "\n");
+}
+
+TEST(GEftype, VerboseTracesOfAnImageMatchAndOfAnEmptyInput) {
+  struct Case {
+    std::string input;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {imgHeader(1, 0, 5484, 5484),
+       "GEftype: Buffer size is: 5484\n"
+       "GEftype: Trying type 0, swapping 0, rev = 840820, revR = 5.2\n"
+       "GEftype: Trying type 0, swapping 1, rev = 12755.3, revR = 5.2\n"
+       "GEftype: Trying type 1, swapping 0, rev = 1229801286, want 1229801286\n"
+       "GEftype: Header size offset should be at: 4\n"
+       "GEftype: Setting header size to 5484 + 0\n"
+       "GEftype: Final ftype: 1, version: 1, hdr size: 5484, swapping: 0\n",
+       // Past the end of these bytes the revision text stays empty.
+       "GEftype: String type 0 has grev = \nGEftype: String type 1 has grev = \n"},
+      {"",
+       "GEftype: Buffer size is: 0\nGEftype: Final ftype: -1, version: -1, hdr size: -1, swapping: -1\n",
+       "GEftype: Can't seek to 0 on string... (string size is 0, buf size is 0)\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    GEftype(c.input, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+  }
+}
+
+TEST(GEftype, VerboseTracesCompareEveryAcceptedText) {
+  auto traces = [](const std::string& arg) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const Res r = GEftype(arg, 1);
+    return std::tuple{r, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  };
+  auto has = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
+  // 20.006 with text "23": refused as version 18 after both of its texts,
+  // taken as version 22.
+  const std::string b = rawHeader(22, 0, "23", 0x41A00C4A);
+  const auto [r, out, err] = traces(b);
+  EXPECT_EQ(r, (Res{0, 22, 149788, 0}));
+  EXPECT_PRED2(has, out, "rev = 20.006, grev = 23, grevR = 20\nrev = 20.006, grev = 23, grevR = 21\n");
+  EXPECT_PRED2(has, out, "GEftype: Trying type 22, swapping 0, rev = 20.006, revR = 20.006\n"
+                         "rev = 20.006, grev = 23, grevR = 23\n");
+  EXPECT_PRED2(has, err, "GEftype: String type 22 has grev = 23\n");
+  // By name: one line per version tried, image versions included.
+  TempFile f(b);
+  const auto [rf, outf, errf] = traces(f.str());
+  EXPECT_EQ(rf, r);
+  EXPECT_PRED2(has, errf, "GEftype: File type 21 seeking at 7084, grev = \n");
+  EXPECT_PRED2(has, errf, "GEftype: File type 22 seeking at 0, grev = 23\n");
+}
+
+TEST(GEftype, AFileWithoutItsRevisionTextIsNoNewerRawHeader) {
+  // As bytes the missing text is empty and accepted; read from a file it is
+  // two zero bytes, which no version from 16 on accepts.
+  std::string b(10000, '\0');
+  fixtures::putWord(b, 0, 0x41A00C4A, 0);
+  TempFile f(b);
+  EXPECT_EQ(GEftype(b, 0), (Res{0, 18, 149788, 0}));
+  EXPECT_EQ(GEftype(f.str(), 0), kNone);
+  // Versions without accepted texts do not look at it.
+  fixtures::putWord(b, 0, 0x41700419, 1);  // 15.001
+  TempFile g(b);
+  EXPECT_EQ(GEftype(g.str(), 0), (Res{0, 12, 145908, 1}));
 }
 
 TEST(GEftypeHelpers, ImageVersionOfRawVersion) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "GERawHdr.h"
@@ -72,8 +73,38 @@ TEST(ResetAcqtab, GoesOnWhereTheChecksAllowIt) {
   auto two = stack3d(28, 1);
   two->rdbHdr.npasses(static_cast<std::int16_t>(2));  // two passes, one slab
   two->rdbHdr.rhnslices(static_cast<std::uint16_t>(120));
+  for (int e = 60; e < 120; ++e) two->acqTab.gwpt(0, e, {1.0f, 2.0f, 3.0f});  // the second pass
+  const std::string secondPass = two->acqTab.bytes().substr(60 * 48, 60 * 48);
   EXPECT_EQ(two->resetAcqtab(60, 1), 0);
   EXPECT_EQ(two->rdbHdr.rhnslices(), 60);
+  EXPECT_EQ(two->acqTab.sliceInPass(29), 30);
+  EXPECT_EQ(two->acqTab.corner0(30), (std::vector<float>{0, 0, 0}));  // cleared up to oldPerPass
+  EXPECT_EQ(two->acqTab.bytes().substr(60 * 48, 60 * 48), secondPass);
+  // A gap that is not a number passes the gap check.
+  auto nan = stack3d(28, 0);
+  nan->mrImgData.scanSpacing(std::numeric_limits<float>::quiet_NaN());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(nan->resetAcqtab(60, 0), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(nan->rdbHdr.rhnslices(), 60);
+}
+
+TEST(ResetAcqtab, FieldsTheVersionLacksAreLeftAlone) {
+  auto h = stack3d(0, 0);  // raw 0: no zip factor, entries without codes
+  EXPECT_EQ(h->resetAcqtab(120, 2), 0);
+  EXPECT_EQ(h->rdbHdr.rhnslices(), 120);
+  EXPECT_EQ(h->rdbHdr.zipFactor(), -1);
+  EXPECT_EQ(h->acqTab.sliceInPass(119), 120);
+  EXPECT_FLOAT_EQ(h->mrImgData.scanSpacing(), -0.75f);
+}
+
+TEST(ResetAcqtab, SliceCentresAreFormedInSinglePrecision) {
+  // 3 slices become 25: pitch 0.06 (as a float); slice 17 lies at
+  // 10 + 17 x 0.06 = 11.02, which a double product would cut to 11.019.
+  auto h = stack3d(28, 1, 1.0f, 3);
+  ASSERT_EQ(h->resetAcqtab(25, 1), 0);
+  EXPECT_EQ(h->acqTab.corner0(17)[2], 11.02f);
+  EXPECT_EQ(h->acqTab.corner0(0)[2], 10.0f);
 }
 
 class ResetAcqtabOrders : public ::testing::TestWithParam<int> {};
