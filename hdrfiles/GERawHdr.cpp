@@ -129,11 +129,17 @@ int GERawHdr::assign(const std::string& a) {
 }
 
 int GERawHdr::splitHdr(const std::string& bytes) {
-  // A block that would start beyond the given bytes cannot be cut: refuse the
-  // input instead of reading outside it.
+  // Every block must lie wholly inside the given bytes: a block that starts
+  // beyond them, or starts inside them and runs past their end (a truncated
+  // header), refuses the input instead of reading outside it or handing a
+  // section a short part. A block that starts exactly at the end is empty.
   bool ok = true;
   auto part = [&](int off, int len) -> std::string {
-    if (!ok || off < 0 || len < 0 || static_cast<std::size_t>(off) > bytes.size()) {
+    if (!ok) return {};
+    const long long size = static_cast<long long>(bytes.size());
+    if (off < 0 || len < 0 || off > size || (off < size && static_cast<long long>(off) + len > size)) {
+      std::cerr << kAssign << "Passed string of " << size << " bytes does not hold the block at " << off << " of "
+                << len << " bytes" << std::endl;
       ok = false;
       return {};
     }

@@ -167,13 +167,36 @@ TEST(GERawHdr, BytesCutAtEveryBlockBoundary) {
   }
 }
 
+TEST(GERawHdr, BytesThatEndInsideABlockAreRefused) {
+  // A truncated header is refused as a whole, whichever block it ends in; the
+  // process goes on.
+  for (int v : {0, 10, 20, 28}) {
+    const std::string full = rawHeader(v, 1);
+    const auto& t = hdrLayout();
+    for (int blk = 0; blk < 12; ++blk) {
+      const int off = t.RawSecOff[blk].at(v);
+      const int next = blk + 1 < 12 ? t.RawSecOff[blk + 1].at(v) : off + GERawHdr(v, 1).gradLen();
+      if (next - off < 2) continue;  // nothing to cut inside
+      const int n = off + (next - off) / 2;
+      if (n < 8000) continue;  // too short to be identified at all
+      GERawHdr h(v, 1);
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(h.assign(full.substr(0, n)), UNSET) << "v" << v << " cut inside block " << blk;
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(err.find("GERawHdr::assign: Passed string of " + std::to_string(n) + " bytes does not hold the block at "),
+                std::string::npos)
+          << err;
+      EXPECT_EQ(h.rawVersion, UNSET);
+      EXPECT_TRUE(h.retHdr().empty());
+    }
+  }
+}
+
 using GERawHdrDeathTest = ::testing::Test;
 
-TEST_F(GERawHdrDeathTest, BytesThatEndInsideASectionEndTheProcess) {
-  const std::string b = rawHeader(10, 1).substr(0, 40000);  // inside the acquisition table
-  EXPECT_EXIT(GERawHdr{b}, ::testing::ExitedWithCode(1),
-              "^GEDataAcqTab\\(GESubSec\\)::assign: Passed string has length 5184 expected 98304\n"
-              "GEDataAcqTab::assign: Can't init, leaving...\n$");
+TEST_F(GERawHdrDeathTest, ConstructionFromBytesThatAreNoHeaderEndsTheProcess) {
+  EXPECT_EXIT(GERawHdr{rawHeader(10, 1).substr(0, 40000)}, ::testing::ExitedWithCode(1),
+              "GERawHdr::GERawHdr: Can't init, leaving...\n$");
   EXPECT_EXIT(GERawHdr{std::string("nothing")}, ::testing::ExitedWithCode(1),
               "GERawHdr::GERawHdr: Can't init, leaving...\n$");
 }
