@@ -42,29 +42,15 @@ std::string cutArea(const std::string& bytes, int off, int len) {
   return bytes.substr(static_cast<std::size_t>(off), n);
 }
 
-std::string zeros(int sectionId, int ver) { return std::string(subSecSize(sectionId, ver).value_or(0), '\0'); }
-
 }  // namespace
 
 // ---- construction -------------------------------------------------------------
 
-GEImgHdr::GEImgHdr(const int& ver, const int& order)
-    : imgCtrl(UNSET, UNSET),
-      histData(UNSET, UNSET),
-      suiteData(UNSET, UNSET),
-      examData(UNSET, UNSET),
-      seriesData(UNSET, UNSET),
-      mrImgData(UNSET, UNSET) {
+GEImgHdr::GEImgHdr(const int& ver, const int& order) {
   init(ver, order);
 }
 
-GEImgHdr::GEImgHdr(const std::string& nameOrBytes)
-    : imgCtrl(UNSET, UNSET),
-      histData(UNSET, UNSET),
-      suiteData(UNSET, UNSET),
-      examData(UNSET, UNSET),
-      seriesData(UNSET, UNSET),
-      mrImgData(UNSET, UNSET) {
+GEImgHdr::GEImgHdr(const std::string& nameOrBytes) {
   if (assign(nameOrBytes) != 0) {
     std::cerr << "GEImgHdr::GEImgHdr: " << "Can't init, leaving..." << std::endl;
     std::exit(1);
@@ -107,19 +93,19 @@ int GEImgHdr::initSections(const int& ver) {
     return 0;
   }
 
-  imgCtrl.assign(zeros(SEC_IMGCTRL, ver), ver, byteOrderCode);
-  uniqueIdArea = zeros(SEC_UNIQUEID, ver);
+  imgCtrl.assign(zeroedSection(SEC_IMGCTRL, ver), ver, byteOrderCode);
+  uniqueIdArea = zeroedSection(SEC_UNIQUEID, ver);
   unpackArea.clear();
   compressArea.clear();
   // The histogram is kept big-endian whatever the header's byte order.
-  histData.assign(zeros(SEC_HIST, ver), ver, BIG_ENDIAN_ORDER);
+  histData.assign(zeroedSection(SEC_HIST, ver), ver, BIG_ENDIAN_ORDER);
   textPlaneArea.clear();
   graphicsArea.clear();
   userDataArea.clear();
-  suiteData.assign(zeros(SEC_SUITE, ver), ver, byteOrderCode);
-  examData.assign(zeros(SEC_EXAM, ver), ver, byteOrderCode);
-  seriesData.assign(zeros(SEC_SERIES, ver), ver, byteOrderCode);
-  mrImgData.assign(zeros(SEC_MRIMG, ver), ver, byteOrderCode);
+  suiteData.assign(zeroedSection(SEC_SUITE, ver), ver, byteOrderCode);
+  examData.assign(zeroedSection(SEC_EXAM, ver), ver, byteOrderCode);
+  seriesData.assign(zeroedSection(SEC_SERIES, ver), ver, byteOrderCode);
+  mrImgData.assign(zeroedSection(SEC_MRIMG, ver), ver, byteOrderCode);
 
   const auto& magic = hdrLayout().ImgMagic;
   const auto m = magic.find(ver);
@@ -367,12 +353,15 @@ std::string GEImgHdr::retHdr(const int& requested) const {
   ctrl.hdrVersion(static_cast<std::int16_t>(lookup(tab.ImgCtrlHdrVer, t).value_or(0)));
   ctrl.magicNumber(tab.ImgMagic.at(t));
 
+  // Each area placed is also written, in the order of placement.
   long long K = c;
+  std::vector<const std::string*> placed;
   using Setter = int (GEImgCtrl::*)(const std::int32_t&);
   auto place = [&](Setter disp, Setter len, const std::string& area) {
     (ctrl.*disp)(static_cast<std::int32_t>(K));
     (ctrl.*len)(static_cast<std::int32_t>(area.size()));
     K += static_cast<long long>(area.size());
+    placed.push_back(&area);
   };
   auto placeTail = [&] {
     place(&GEImgCtrl::d_unpack, &GEImgCtrl::l_unpack, unpackArea);
@@ -386,6 +375,9 @@ std::string GEImgHdr::retHdr(const int& requested) const {
 
   std::string out;
   out.reserve(static_cast<std::size_t>(H + L));
+  auto appendPlaced = [&] {
+    for (const std::string* area : placed) out.append(*area);
+  };
   if (t == kVer5X) {
     place(&GEImgCtrl::d_uniqueId, &GEImgCtrl::l_uniqueId, uniqueIdArea);
     place(&GEImgCtrl::d_unpack, &GEImgCtrl::l_unpack, unpackArea);
@@ -402,8 +394,8 @@ std::string GEImgHdr::retHdr(const int& requested) const {
     ctrl.hdrLength(static_cast<std::int32_t>(H + L));
     ctrl.d_dbHdr(static_cast<std::int32_t>(G));
     ctrl.l_dbHdr(static_cast<std::int32_t>(L));
-    out.append(ctrl.retHdr(t)).append(uniqueIdArea).append(unpackArea).append(compressArea).append(Hc);
-    out.append(textPlaneArea).append(graphicsArea).append(S).append(E).append(R).append(I).append(userDataArea);
+    out.append(ctrl.retHdr(t));
+    appendPlaced();
   } else if (t == kVerCtrlFirst) {
     // Written the way version-7 files are read: the control header first,
     // the four sections behind it, then the other areas.
@@ -413,16 +405,14 @@ std::string GEImgHdr::retHdr(const int& requested) const {
     ctrl.d_dbHdr(static_cast<std::int32_t>(c));
     ctrl.l_dbHdr(static_cast<std::int32_t>(L));
     out.append(ctrl.retHdr(t)).append(S).append(E).append(R).append(I);
-    out.append(unpackArea).append(textPlaneArea).append(graphicsArea).append(Hc).append(userDataArea);
-    out.append(compressArea).append(uniqueIdArea);
+    appendPlaced();
   } else {
     placeTail();
     ctrl.hdrLength(static_cast<std::int32_t>(H));
     ctrl.d_dbHdr(0);
     ctrl.l_dbHdr(0);
     out.append(S).append(E).append(R).append(I).append(ctrl.retHdr(t));
-    out.append(unpackArea).append(textPlaneArea).append(graphicsArea).append(Hc).append(userDataArea);
-    out.append(compressArea).append(uniqueIdArea);
+    appendPlaced();
   }
   return out;
 }

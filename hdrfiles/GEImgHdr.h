@@ -87,18 +87,18 @@ class GEImgHdr {
 
  public:
   int version = UNSET;
-  GEImgCtrl imgCtrl;
+  GEImgCtrl imgCtrl{UNSET, UNSET};
   std::string uniqueIdArea;
   std::string unpackArea;
   std::string compressArea;
-  GEHistData histData;
+  GEHistData histData{UNSET, UNSET};
   std::string textPlaneArea;
   std::string graphicsArea;
   std::string userDataArea;
-  GESuiteData suiteData;
-  GEExamData examData;
-  GESeriesData seriesData;
-  GEMRImgData mrImgData;
+  GESuiteData suiteData{UNSET, UNSET};
+  GEExamData examData{UNSET, UNSET};
+  GESeriesData seriesData{UNSET, UNSET};
+  GEMRImgData mrImgData{UNSET, UNSET};
 
  private:
   // File offset of an area from its displacement field.

@@ -56,17 +56,16 @@ int GERawHdr::initSections(const int& ver) {
     return 0;
   }
   const int img = imgVerOfRawVer(ver).value_or(UNSET);
-  auto Z = [](int id, int code) { return std::string(subSecSize(id, code).value_or(0), '\0'); };
-  rdbHdr.assign(Z(SEC_RDB, ver), ver, byteOrder);
-  block1First = block1Second = Z(SEC_BLOCK1, ver);
-  acqTab.assign(Z(SEC_ACQTAB, ver), ver, byteOrder);
-  block3First = block3Second = Z(SEC_BLOCK3, ver);
-  block4 = Z(SEC_BLOCK4, ver);
-  prescanHdr.assign(Z(SEC_PRESCAN, ver), ver, byteOrder);
-  examData.assign(Z(SEC_EXAM, img), img, byteOrder);
-  seriesData.assign(Z(SEC_SERIES, img), img, byteOrder);
-  mrImgData.assign(Z(SEC_MRIMG, img), img, byteOrder);
-  gradData.assign(Z(SEC_GRAD, ver), ver, byteOrder);
+  rdbHdr.assign(zeroedSection(SEC_RDB, ver), ver, byteOrder);
+  block1First = block1Second = zeroedSection(SEC_BLOCK1, ver);
+  acqTab.assign(zeroedSection(SEC_ACQTAB, ver), ver, byteOrder);
+  block3First = block3Second = zeroedSection(SEC_BLOCK3, ver);
+  block4 = zeroedSection(SEC_BLOCK4, ver);
+  prescanHdr.assign(zeroedSection(SEC_PRESCAN, ver), ver, byteOrder);
+  examData.assign(zeroedSection(SEC_EXAM, img), img, byteOrder);
+  seriesData.assign(zeroedSection(SEC_SERIES, img), img, byteOrder);
+  mrImgData.assign(zeroedSection(SEC_MRIMG, img), img, byteOrder);
+  gradData.assign(zeroedSection(SEC_GRAD, ver), ver, byteOrder);
   return 0;
 }
 

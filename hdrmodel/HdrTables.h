@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "HdrTypes.h"
@@ -62,6 +63,9 @@ inline std::optional<int> lookup(const std::map<int, int>& m, int key) {
 
 // Length of section `id` in version `v`, if the layout has the section.
 std::optional<int> subSecSize(int id, int v);
+
+// Section `id` of version `v` as zero bytes; empty when the layout lacks it.
+inline std::string zeroedSection(int id, int v) { return std::string(subSecSize(id, v).value_or(0), '\0'); }
 
 // The embedded image version of a raw version, if `rawVer` is one.
 inline std::optional<int> imgVerOfRawVer(int rawVer) { return lookup(RawToImgVer(), rawVer); }
