@@ -72,33 +72,44 @@ int GESubSec::assignOrExit(const int& sectionId, const std::string& bytes, const
 
 namespace {
 
-bool readInt(const std::string& src, int off, int width, bool swap, long long& out) {
-  unsigned char b[4];
-  std::memcpy(b, src.data() + off, width);
-  if (swap) std::reverse(b, b + width);
-  if (width == 2) {
-    std::int16_t v;
-    std::memcpy(&v, b, 2);
-    out = v;
-  } else {
-    std::int32_t v;
-    std::memcpy(&v, b, 4);
-    out = v;
-  }
-  return true;
+// The byte copies behind every typed access: n (at most 8) bytes between a
+// byte string and a value, reversed when the data's order is not the host's.
+// The callers have checked that [off, off + n) lies inside the string.
+void loadBytes(const std::string& src, long long off, void* dst, int n, bool swap) {
+  unsigned char tmp[8];
+  std::memcpy(tmp, src.data() + off, n);
+  if (swap) std::reverse(tmp, tmp + n);
+  std::memcpy(dst, tmp, n);
 }
 
-void writeInt(std::string& dst, int off, int width, bool swap, long long val) {
-  unsigned char b[4];
+void storeBytes(std::string& dst, long long off, const void* src, int n, bool swap) {
+  unsigned char tmp[8];
+  std::memcpy(tmp, src, n);
+  if (swap) std::reverse(tmp, tmp + n);
+  std::memcpy(dst.data() + off, tmp, n);
+}
+
+// A 2- or 4-byte signed integer field, as a value.
+long long readInt(const std::string& src, int off, int width, bool swap) {
   if (width == 2) {
-    auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(val & 0xFFFF));
-    std::memcpy(b, &v, 2);
-  } else {
-    auto v = static_cast<std::int32_t>(val);
-    std::memcpy(b, &v, 4);
+    std::int16_t v;
+    loadBytes(src, off, &v, 2, swap);
+    return v;
   }
-  if (swap) std::reverse(b, b + width);
-  std::memcpy(dst.data() + off, b, width);
+  std::int32_t v;
+  loadBytes(src, off, &v, 4, swap);
+  return v;
+}
+
+// Writes `val` in `width` bytes: sign-extended to 4, or its low 16 bits in 2.
+void writeInt(std::string& dst, int off, int width, bool swap, long long val) {
+  if (width == 2) {
+    const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(val & 0xFFFF));
+    storeBytes(dst, off, &v, 2, swap);
+  } else {
+    const auto v = static_cast<std::int32_t>(val);
+    storeBytes(dst, off, &v, 4, swap);
+  }
 }
 
 }  // namespace
@@ -140,8 +151,7 @@ std::string GESubSec::retHdr(const int& target) const {
     }
     const bool byValue = e.kind == FieldListEntry::IntByValue && (Ls == 2 || Ls == 4) && (Ld == 2 || Ld == 4);
     if (byValue && Ls != Ld) {
-      long long v = 0;
-      readInt(buf, S.offset, static_cast<int>(Ls), byteOrder.swap == 1, v);
+      const long long v = readInt(buf, S.offset, static_cast<int>(Ls), byteOrder.swap == 1);
       writeInt(out, D.offset, static_cast<int>(Ld), byteOrder.swap == 1, v);
     } else {
       out.replace(static_cast<std::size_t>(D.offset), static_cast<std::size_t>(n), buf, static_cast<std::size_t>(S.offset),
@@ -160,19 +170,13 @@ bool GESubSec::inside(long long off, long long n) const {
 
 bool GESubSec::getBytes(long long off, void* dst, int n, bool swapValue) const {
   if (buf.empty() || !inside(off, n)) return false;
-  unsigned char tmp[8];
-  std::memcpy(tmp, buf.data() + off, n);
-  if (swapValue) std::reverse(tmp, tmp + n);
-  std::memcpy(dst, tmp, n);
+  loadBytes(buf, off, dst, n, swapValue);
   return true;
 }
 
 bool GESubSec::putBytes(long long off, const void* src, int n, bool swapValue) {
   if (buf.empty() || !inside(off, n)) return false;
-  unsigned char tmp[8];
-  std::memcpy(tmp, src, n);
-  if (swapValue) std::reverse(tmp, tmp + n);
-  std::memcpy(buf.data() + off, tmp, n);
+  storeBytes(buf, off, src, n, swapValue);
   return true;
 }
 
