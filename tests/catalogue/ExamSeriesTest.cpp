@@ -182,13 +182,9 @@ TEST(ExamDataFields, TextsKeepTheirWidthAndOldBytes) {
 }
 
 TEST(ExamDataFields, TailTakesTheRestOfTheSection) {
-  for (const auto& [v, w] : {std::pair{13, 62}, std::pair{1, 248}, std::pair{27, 232}}) {
-    const std::string before = pattern(secLen(SEC_EXAM, v), v);
-    GEExamData s(before, v, 0);
-    EXPECT_EQ(s.examPos74(), before.substr(before.size() - w)) << v;
-    EXPECT_EQ(s.examPos74(std::string(1000, 't')), 0);
-    EXPECT_EQ(s.bytes(), before.substr(0, before.size() - w) + std::string(w, 't')) << v;
-  }
+  expectTailRunsToEnd<GEExamData>(SEC_EXAM, {{13, 62}, {1, 248}, {27, 232}}, 0,
+                                  [](const GEExamData& s) { return s.examPos74(); },
+                                  [](GEExamData& s, const std::string& t) { return s.examPos74(t); });
 }
 
 TEST(ExamDataFields, UnboundAndEmptySections) {
@@ -354,14 +350,10 @@ TEST(SeriesDataFields, CountedTexts) {
 }
 
 TEST(SeriesDataFields, TailTakesTheRestOfTheSection) {
-  const std::pair<int, int> widths[] = {{1, 148}, {7, 120}, {9, 423}, {11, 215}, {15, 150}, {29, 251}};
-  for (const auto& [v, w] : widths) {
-    const std::string before = pattern(secLen(SEC_SERIES, v), v);
-    GESeriesData s(before, v, 1);
-    EXPECT_EQ(s.seriesPos144(), before.substr(before.size() - w)) << v;
-    EXPECT_EQ(s.seriesPos144(std::string(500, 't')), 0);
-    EXPECT_EQ(s.bytes(), before.substr(0, before.size() - w) + std::string(w, 't')) << v;
-  }
+  expectTailRunsToEnd<GESeriesData>(
+      SEC_SERIES, {{1, 148}, {7, 120}, {9, 423}, {11, 215}, {15, 150}, {29, 251}}, 1,
+      [](const GESeriesData& s) { return s.seriesPos144(); },
+      [](GESeriesData& s, const std::string& t) { return s.seriesPos144(t); });
 }
 
 TEST(SeriesDataFields, UnboundAndEmptySections) {

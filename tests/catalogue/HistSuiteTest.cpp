@@ -169,14 +169,10 @@ TEST(SuiteDataFields, ChecksumTypeFieldAndItsTwoSetters) {
 }
 
 TEST(SuiteDataFields, TailRunsToTheSectionEnd) {
-  const std::pair<int, int> widths[] = {{1, 86}, {3, 88}, {7, 88}, {9, 86}, {11, 42}, {29, 42}};
-  for (const auto& [v, w] : widths) {
-    const std::string before = pattern(secLen(SEC_SUITE, v), v);
-    GESuiteData s(before, v, 1);
-    EXPECT_EQ(s.suitePos07(), before.substr(before.size() - w)) << v;
-    EXPECT_EQ(s.suitePos07(std::string(200, 'z')), 0);
-    EXPECT_EQ(s.bytes(), before.substr(0, before.size() - w) + std::string(w, 'z')) << v;
-  }
+  expectTailRunsToEnd<GESuiteData>(
+      SEC_SUITE, {{1, 86}, {3, 88}, {7, 88}, {9, 86}, {11, 42}, {29, 42}}, 1,
+      [](const GESuiteData& s) { return s.suitePos07(); },
+      [](GESuiteData& s, const std::string& t) { return s.suitePos07(t); });
 }
 
 TEST(SuiteDataFields, AbsentValuesWithoutBytes) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FieldLoc.h"
@@ -53,6 +54,21 @@ inline std::vector<int> diffs(const std::string& a, const std::string& b) {
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) d.push_back(static_cast<int>(i));
   return d;
+}
+
+// A tail field of section class C: in each version {v, width} of a section
+// filled with the pattern, the field reads the last `width` bytes, and a
+// longer text written to it fills exactly those bytes.
+template <class C, class Get, class Set>
+void expectTailRunsToEnd(int sectionId, std::initializer_list<std::pair<int, int>> widths, int order, Get get,
+                         Set set) {
+  for (const auto& [v, w] : widths) {
+    const std::string before = pattern(secLen(sectionId, v), v);
+    C s(before, v, order);
+    EXPECT_EQ(get(s), before.substr(before.size() - w)) << v;
+    EXPECT_EQ(set(s, std::string(w + 100, 't')), 0);
+    EXPECT_EQ(s.bytes(), before.substr(0, before.size() - w) + std::string(w, 't')) << v;
+  }
 }
 
 // Checks a conversion done through a field list: every field present in both
