@@ -48,6 +48,18 @@ struct Exchange {
     }
     if (network != nullptr) ASC_dropNetwork(&network);
   }
+
+  // Reports an early failure, gives up the exchange, and gives store()'s 1.
+  int fail(const char* text) {
+    report(text);
+    abandon();
+    return 1;
+  }
+  int fail(const char* text, const OFCondition& cond) {
+    report(text, cond);
+    abandon();
+    return 1;
+  }
 };
 
 }  // namespace
@@ -100,24 +112,12 @@ int mStoreScu::store(const std::string& file) {
 
   Exchange ex;
   OFCondition cond = ASC_initializeNetwork(NET_REQUESTOR, 0, NETWORK_TIMEOUT_SECONDS, &ex.network, 0);
-  if (cond.bad()) {
-    report("Can't init network: ", cond);
-    ex.abandon();
-    return 1;
-  }
+  if (cond.bad()) return ex.fail("Can't init network: ", cond);
   cond = ASC_createAssociationParameters(&ex.params, MAX_RECEIVE_PDU);
-  if (cond.bad()) {
-    report("Can't init association params: ", cond);
-    ex.abandon();
-    return 1;
-  }
+  if (cond.bad()) return ex.fail("Can't init association params: ", cond);
   ASC_setAPTitles(ex.params, callingAeTitle_.c_str(), calledAeTitle_.c_str(), nullptr);
   cond = ASC_setTransportLayerType(ex.params, OFFalse);
-  if (cond.bad()) {
-    report("Can't set transport layer type: ", cond);
-    ex.abandon();
-    return 1;
-  }
+  if (cond.bad()) return ex.fail("Can't set transport layer type: ", cond);
   ASC_setPresentationAddresses(ex.params, localHost_, peerAddress_);
 
   // Explicit VR in the host's byte order first; the other uncompressed
@@ -137,22 +137,10 @@ int mStoreScu::store(const std::string& file) {
   cond = EC_Normal;
   for (int i = 0; i < numberOfDcmShortSCUStorageSOPClassUIDs && cond.good(); ++i) {
     const char* sopClass = dcmShortSCUStorageSOPClassUIDs[i];
-    if (id > MAX_CONTEXT_ID) {
-      report("Too many presentation contexts!");
-      ex.abandon();
-      return 1;
-    }
+    if (id > MAX_CONTEXT_ID) return ex.fail("Too many presentation contexts!");
     cond = ASC_addPresentationContext(ex.params, static_cast<T_ASC_PresentationContextID>(id), sopClass, preferred, 1);
-    if (cond.bad()) {
-      report("Can't set preferred TS: ", cond);
-      ex.abandon();
-      return 1;
-    }
-    if (id + 2 > MAX_CONTEXT_ID) {
-      report("Too many presentation contexts!");
-      ex.abandon();
-      return 1;
-    }
+    if (cond.bad()) return ex.fail("Can't set preferred TS: ", cond);
+    if (id + 2 > MAX_CONTEXT_ID) return ex.fail("Too many presentation contexts!");
     cond = ASC_addPresentationContext(ex.params, static_cast<T_ASC_PresentationContextID>(id + 2), sopClass, fallback, 2);
     id += 4;
   }
@@ -174,27 +162,18 @@ int mStoreScu::store(const std::string& file) {
   }
   ex.established = true;
 
-  if (ASC_countAcceptedPresentationContexts(ex.assoc->params) == 0) {
-    report("No Acceptable Presentation Contexts!");
-    ex.abandon();
-    return 1;
-  }
+  if (ASC_countAcceptedPresentationContexts(ex.assoc->params) == 0)
+    return ex.fail("No Acceptable Presentation Contexts!");
 
   DcmFileFormat dcm;
-  if (dcmLoadStr(file, &dcm) != 0) {
-    report("Can't load Dicom file!");
-    ex.abandon();
-    return 1;
-  }
+  if (dcmLoadStr(file, &dcm) != 0) return ex.fail("Can't load Dicom file!");
   DcmDataset* dataset = dcm.getDataset();
 
   char sopClass[65] = {};
   char sopInstance[65] = {};
   if (!DU_findSOPClassAndInstanceInDataSet(dataset, sopClass, sizeof sopClass, sopInstance, sizeof sopInstance,
                                            OFFalse)) {
-    report("No SOP Class & Instance UIDs in file!");
-    ex.abandon();
-    return 1;
+    return ex.fail("No SOP Class & Instance UIDs in file!");
   }
 
   const DcmXfer xfer(dataset->getOriginalXfer());
