@@ -15,6 +15,10 @@
 //         an offset, ABSENT, {offset, size} or {offset, size, count};
 //         anyCode(offset) as the only cell: also for other sections' codes
 //
+// GEImgCtrl.def also carries each field's dump label, as F_DUMP(name, label,
+// KIND, ...); the file turns its rows into F rows for a consumer that defines
+// only F.
+//
 // The class's .cpp gives the layout groups: version code -> group index.
 #pragma once
 

@@ -46,8 +46,4 @@ class GEDataAcqTab : public GESubSec {
   AxisMatrix axisPerm(const AxisMatrix& M, const int& i) const;
   Matrix permRotMatrix(const AxisMatrix& M, const int& i) const;
   Matrix permRelMatrix(const AxisMatrix& M, const int& i) const;
-
- private:
-  // Byte offset of `field` in entry i, or UNSET when i lies outside the table.
-  int entryOffset(int i, int field) const;
 };

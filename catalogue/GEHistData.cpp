@@ -28,14 +28,3 @@ GEHistData::GEHistData(const std::string& bytes, const int& ver, const int& orde
     assign(bytes, ver, order);
   }
 }
-
-#define PF_SHORT_AS_INT(n)                                                                          \
-  std::int32_t GEHistData::n() const { return readval<std::int16_t>(&GEHistData::n##Loc); }       \
-  int GEHistData::n(const std::int16_t& val) { return writeval<std::int16_t>(&GEHistData::n##Loc, val); }
-PF_SHORT_AS_INT(histPos02)
-PF_SHORT_AS_INT(minPixel)
-PF_SHORT_AS_INT(maxPixel)
-PF_SHORT_AS_INT(histPos05)
-PF_SHORT_AS_INT(histPos06)
-PF_SHORT_AS_INT(histPos07)
-#undef PF_SHORT_AS_INT

@@ -27,12 +27,7 @@ PF_SECTION_CLASS_DEFS(GEImgCtrl, SEC_IMGCTRL, &GEImgCtrl::fieldList())
 PF_SECTION_BYTES_CTOR(GEImgCtrl)
 PF_FIELD_LIST_DEFS(GEImgCtrl)
 
-// ---- the version-1 section placement fields -----------------------------------
-
-std::int32_t GEImgCtrl::sectionDisp(FieldLocFn f) const {
-  if (version != kVersion5X) return UNSET;
-  return readval<std::int32_t>(f);
-}
+// ---- the 5X lengths: checked against the section's 5X size ------------------
 
 std::int32_t GEImgCtrl::sectionLength(FieldLocFn f, const char* prefix, const char* phrase, int sectionId) const {
   if (version != kVersion5X) return UNSET;
@@ -43,33 +38,18 @@ std::int32_t GEImgCtrl::sectionLength(FieldLocFn f, const char* prefix, const ch
   return UNSET;
 }
 
-std::int32_t GEImgCtrl::d_suite() const { return sectionDisp(&GEImgCtrl::d_suiteLoc); }
-int GEImgCtrl::d_suite(const std::int32_t& val) { return writeval(&GEImgCtrl::d_suiteLoc, val); }
 std::int32_t GEImgCtrl::l_suite() const {
-  return sectionLength(&GEImgCtrl::l_suiteLoc, "GEImgCtrl::l_suite: ", "SuiteData size from header (", SEC_SUITE);
+  return sectionLength(&l_suiteLoc, "GEImgCtrl::l_suite: ", "SuiteData size from header (", SEC_SUITE);
 }
-int GEImgCtrl::l_suite(const std::int32_t& val) { return writeval(&GEImgCtrl::l_suiteLoc, val); }
-
-std::int32_t GEImgCtrl::d_exam() const { return sectionDisp(&GEImgCtrl::d_examLoc); }
-int GEImgCtrl::d_exam(const std::int32_t& val) { return writeval(&GEImgCtrl::d_examLoc, val); }
 std::int32_t GEImgCtrl::l_exam() const {
-  return sectionLength(&GEImgCtrl::l_examLoc, "GEImgCtrl::l_exam: ", "ExamData size from header (", SEC_EXAM);
+  return sectionLength(&l_examLoc, "GEImgCtrl::l_exam: ", "ExamData size from header (", SEC_EXAM);
 }
-int GEImgCtrl::l_exam(const std::int32_t& val) { return writeval(&GEImgCtrl::l_examLoc, val); }
-
-std::int32_t GEImgCtrl::d_series() const { return sectionDisp(&GEImgCtrl::d_seriesLoc); }
-int GEImgCtrl::d_series(const std::int32_t& val) { return writeval(&GEImgCtrl::d_seriesLoc, val); }
 std::int32_t GEImgCtrl::l_series() const {
-  return sectionLength(&GEImgCtrl::l_seriesLoc, "GEImgCtrl::l_series: ", "SeriesData size from header (", SEC_SERIES);
+  return sectionLength(&l_seriesLoc, "GEImgCtrl::l_series: ", "SeriesData size from header (", SEC_SERIES);
 }
-int GEImgCtrl::l_series(const std::int32_t& val) { return writeval(&GEImgCtrl::l_seriesLoc, val); }
-
-std::int32_t GEImgCtrl::d_image() const { return sectionDisp(&GEImgCtrl::d_imageLoc); }
-int GEImgCtrl::d_image(const std::int32_t& val) { return writeval(&GEImgCtrl::d_imageLoc, val); }
 std::int32_t GEImgCtrl::l_image() const {
-  return sectionLength(&GEImgCtrl::l_imageLoc, "GEImgCtrl::l_image: ", "MRImgData size from header (", SEC_MRIMG);
+  return sectionLength(&l_imageLoc, "GEImgCtrl::l_image: ", "MRImgData size from header (", SEC_MRIMG);
 }
-int GEImgCtrl::l_image(const std::int32_t& val) { return writeval(&GEImgCtrl::l_imageLoc, val); }
 
 // ---- dump -------------------------------------------------------------------
 
@@ -85,46 +65,10 @@ void dumpLine(const char* label, Get get) {
 }
 }  // namespace
 
+// One line per row of the table, in table order.
 void GEImgCtrl::dumpInfo() const {
   std::cout << "GEImgCtrl::dumpInfo: control header info:" << std::endl;
-  dumpLine("...Magic number: ", [&] { return magicNumber(); });
-  dumpLine("...Length of total header in bytes: ", [&] { return hdrLength(); });
-  dumpLine("...Width (pixels) of image: ", [&] { return width(); });
-  dumpLine("...Height (pixels) of image: ", [&] { return height(); });
-  dumpLine("...Pixel depth (1,8,16, or 24 bits): ", [&] { return pixelDepth(); });
-  dumpLine("...Type of compression: ", [&] { return compression(); });
-  dumpLine("...Default window setting: ", [&] { return defaultWindow(); });
-  dumpLine("...Default level setting: ", [&] { return defaultLevel(); });
-  dumpLine("...Background shade for non-image: ", [&] { return bgShade(); });
-  dumpLine("...Overflow value: ", [&] { return overflowValue(); });
-  dumpLine("...Underflow value: ", [&] { return underflowValue(); });
-  dumpLine("...No. of blank lines at image top: ", [&] { return blankLinesTop(); });
-  dumpLine("...No. of blank lines at image bot: ", [&] { return blankLinesBottom(); });
-  dumpLine("...Header structure version: ", [&] { return hdrVersion(); });
-  dumpLine("...16 bit end_around_carry sum of pixels: ", [&] { return pixelSum(); });
-  dumpLine("...Byte disp to unique image ident: ", [&] { return d_uniqueId(); });
-  dumpLine("...Byte length of unique image ident: ", [&] { return l_uniqueId(); });
-  dumpLine("...Byte disp to unpack control: ", [&] { return d_unpack(); });
-  dumpLine("...Byte length of unpack control: ", [&] { return l_unpack(); });
-  dumpLine("...Byte disp to compression control: ", [&] { return d_compress(); });
-  dumpLine("...Byte length of compression control: ", [&] { return l_compress(); });
-  dumpLine("...Byte disp to histogram control: ", [&] { return d_histogram(); });
-  dumpLine("...Byte length of histogram control: ", [&] { return l_histogram(); });
-  dumpLine("...Byte disp to text plane data: ", [&] { return d_textPlane(); });
-  dumpLine("...Byte length of text plane data: ", [&] { return l_textPlane(); });
-  dumpLine("...Byte disp to graphics plane data: ", [&] { return d_graphics(); });
-  dumpLine("...Byte length of graphics plane data: ", [&] { return l_graphics(); });
-  dumpLine("...Byte disp to data base header data: ", [&] { return d_dbHdr(); });
-  dumpLine("...Byte length of data base header data: ", [&] { return l_dbHdr(); });
-  dumpLine("...Level offset: ", [&] { return levelOffset(); });
-  dumpLine("...Byte displacement to user defined data: ", [&] { return d_user(); });
-  dumpLine("...Byte length of user defined data: ", [&] { return l_user(); });
-  dumpLine("...Byte displacement to suite header data: ", [&] { return d_suite(); });
-  dumpLine("...Byte length of suite defined data: ", [&] { return l_suite(); });
-  dumpLine("...Byte displacement to exam header data: ", [&] { return d_exam(); });
-  dumpLine("...Byte length of exam defined data: ", [&] { return l_exam(); });
-  dumpLine("...Byte displacement to series header data: ", [&] { return d_series(); });
-  dumpLine("...Byte length of series defined data: ", [&] { return l_series(); });
-  dumpLine("...Byte displacement to image header data: ", [&] { return d_image(); });
-  dumpLine("...Byte length of image defined data: ", [&] { return l_image(); });
+#define F_DUMP(n, label, ...) dumpLine(label, [&] { return n(); });
+#include "GEImgCtrl.def"
+#undef F_DUMP
 }

@@ -26,23 +26,6 @@ constexpr GroupMap kGroups = makeGroups({{1},
                                          {23, 24},
                                          {25, 27, 26, 28},
                                          {29}});
-
-// An integer whose width is 2 or 4 bytes depending on the layout.
-std::int32_t readVarInt(const GESubSec& s, FieldLocFn f) {
-  if (f(s.getVersion()).size == 2) return s.readval<std::int16_t>(f);
-  return s.readval<std::int32_t>(f);
-}
-
-int writeVarInt(GESubSec& s, FieldLocFn f, std::int32_t val) {
-  switch (f(s.getVersion()).size) {
-    case 2:
-      return s.writeval<std::int16_t>(f, static_cast<std::int16_t>(val));
-    case 4:
-      return s.writeval<std::int32_t>(f, val);
-    default:
-      return UNSET;
-  }
-}
 }  // namespace
 
 #define PF_CLASS GEMRImgData
@@ -56,17 +39,3 @@ int writeVarInt(GESubSec& s, FieldLocFn f, std::int32_t val) {
 PF_SECTION_CLASS_DEFS(GEMRImgData, SEC_MRIMG, &GEMRImgData::fieldList())
 PF_SECTION_BYTES_CTOR(GEMRImgData)
 PF_FIELD_LIST_DEFS(GEMRImgData)
-
-// ---- width-changing fields ----
-
-std::int32_t GEMRImgData::imageNumber() const { return readVarInt(*this, &imageNumberLoc); }
-int GEMRImgData::imageNumber(const std::int16_t& val) { return writeVarInt(*this, &imageNumberLoc, val); }
-int GEMRImgData::imageNumber(const std::int32_t& val) { return writeVarInt(*this, &imageNumberLoc, val); }
-
-std::int32_t GEMRImgData::prescribedFromImage() const { return readVarInt(*this, &prescribedFromImageLoc); }
-int GEMRImgData::prescribedFromImage(const std::int16_t& val) {
-  return writeVarInt(*this, &prescribedFromImageLoc, val);
-}
-int GEMRImgData::prescribedFromImage(const std::int32_t& val) {
-  return writeVarInt(*this, &prescribedFromImageLoc, val);
-}

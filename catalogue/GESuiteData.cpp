@@ -25,6 +25,3 @@ constexpr GroupMap kGroups = makeGroups({{1, 3, 6, 7},
 PF_SECTION_CLASS_DEFS(GESuiteData, SEC_SUITE, &GESuiteData::fieldList())
 PF_SECTION_BYTES_CTOR(GESuiteData)
 PF_FIELD_LIST_DEFS(GESuiteData)
-
-std::int32_t GESuiteData::suitePos01() const { return readval<std::int16_t>(&GESuiteData::suitePos01Loc); }
-int GESuiteData::suitePos01(const std::int16_t& val) { return writeval<std::int16_t>(&GESuiteData::suitePos01Loc, val); }

@@ -20,9 +20,4 @@ class GESuiteData : public GESubSec {
 #define PF_TABLE "GESuiteData.def"
 #include "FieldDecls.inc"
 #undef PF_TABLE
-
-  // A 16-bit field read back sign-extended to 32 bits; the setter takes and
-  // writes 16 bits.
-  std::int32_t suitePos01() const;
-  int suitePos01(const std::int16_t& val);
 };

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -18,6 +18,8 @@
 #include <dcmtk/dcmdata/dcostrmb.h>
 #include <dcmtk/dcmdata/dcstack.h>
 
+#include "ByteAccess.h"
+#include "HdrSource.h"
 #include "HdrTypes.h"
 
 namespace {
@@ -43,12 +45,12 @@ E_TransferSyntax fileXfer(DcmFileFormat& file) {
   return xfer;
 }
 
-bool isLittleEndianXfer(E_TransferSyntax xfer) {
-  return xfer == EXS_LittleEndianImplicit || xfer == EXS_LittleEndianExplicit;
-}
-
-bool isBigEndianXfer(E_TransferSyntax xfer) {
-  return xfer == EXS_BigEndianImplicit || xfer == EXS_BigEndianExplicit;
+// The byte-order code of the values in a transfer syntax: 0 for the big
+// endian syntaxes, 1 for the little endian ones, UNSET for any other.
+int xferOrder(E_TransferSyntax xfer) {
+  if (xfer == EXS_BigEndianImplicit || xfer == EXS_BigEndianExplicit) return BIG_ENDIAN_ORDER;
+  if (xfer == EXS_LittleEndianImplicit || xfer == EXS_LittleEndianExplicit) return LITTLE_ENDIAN_ORDER;
+  return UNSET;
 }
 
 // Looks a tag up by its dictionary name under the dictionary's read lock.
@@ -80,10 +82,6 @@ bool serialise(DcmFileFormat& file, std::string& out, OFCondition& status) {
   return false;
 }
 
-uint32_t reverseBytes(uint32_t v) {
-  return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
-}
-
 // Truncation toward zero through a range-checked 64-bit integer, low 16
 // bits kept; NaN gives 0 and values beyond +-2^63 saturate.
 Uint16 floatToSample(float value) {
@@ -97,32 +95,6 @@ Uint16 floatToSample(float value) {
     whole = static_cast<int64_t>(value);
   return static_cast<Uint16>(static_cast<uint64_t>(whole) & 0xFFFFu);
 }
-
-// The file named by `source`, or the bytes `source` when it is not a name
-// that opens (an argument containing NUL is never taken as a name). Sets
-// the name used in later messages and the pixel-data tag; ends the
-// process on failure.
-void loadSource(const char* prefix, const std::string& source, DcmFileFormat& file, std::string& sourceName,
-                DcmTagKey& pixelTag) {
-  bool isFile = source.find('\0') == std::string::npos;
-  if (isFile) {
-    std::ifstream probe(source, std::ios::binary);
-    isFile = probe.is_open();
-  }
-  if (isFile) {
-    const OFCondition status = file.loadFile(source.c_str(), EXS_Unknown, EGL_noChange, MAX_READ_LENGTH, ERM_autoDetect);
-    if (status.bad()) fatal(prefix, "Problem reading from " + source);
-    sourceName = source;
-  } else {
-    if (dcmLoadStr(source, &file) != 0) fatal(prefix, "Problem loading DICOM string");
-    sourceName = DICOM_STRING_SOURCE;
-  }
-  if (!findTagByName(PIXEL_DATA_NAME, pixelTag)) fatal(prefix, "Can't find PixelData entry in dictionary!");
-}
-
-}  // namespace
-
-namespace {
 
 // A buffer stream that can hand out factories for the bytes from its current
 // position on. With it, values longer than the read limit are not loaded
@@ -166,21 +138,51 @@ bool lengthsWithin(DcmFileFormat& file, std::size_t limit) {
   return true;
 }
 
+// Parses `data` (a file's bytes, or a bare data set) into `file`,
+// detecting the transfer syntax.
+OFCondition parse(std::shared_ptr<const std::string> data, DcmFileFormat& file) {
+  SharedBufferStream stream(data);
+  file.transferInit();
+  OFCondition status = file.read(stream, EXS_Unknown, EGL_noChange, MAX_READ_LENGTH);
+  file.transferEnd();
+  // Values noted but not loaded are read now, once every length is known
+  // to lie inside the input; nothing then refers back to the stream.
+  if (status.good() && !lengthsWithin(file, data->size())) status = EC_StreamNotifyClient;
+  if (status.good()) status = file.loadAllDataIntoMemory();
+  return status;
+}
+
+// A DICOM file given by name or as bytes (see dcmGetPixData), with the name
+// its messages use and the pixel-data tag. Ends the process when the file
+// cannot be read or parsed, or the dictionary knows no pixel data.
+struct LoadedSource {
+  DcmFileFormat file;
+  std::string name;
+  DcmTagKey pixelTag;
+
+  LoadedSource(const char* prefix, const std::string& source) {
+    HdrSource input(source);
+    if (input.isFile()) {
+      std::string bytes;
+      if (!input.takeAll(bytes) ||
+          parse(std::make_shared<const std::string>(std::move(bytes)), file).bad())
+        fatal(prefix, "Problem reading from " + source);
+      name = source;
+    } else {
+      if (dcmLoadStr(source, &file) != 0) fatal(prefix, "Problem loading DICOM string");
+      name = DICOM_STRING_SOURCE;
+    }
+    if (!findTagByName(PIXEL_DATA_NAME, pixelTag)) fatal(prefix, "Can't find PixelData entry in dictionary!");
+  }
+
+  DcmDataset* data() { return file.getDataset(); }
+};
+
 }  // namespace
 
 int dcmLoadStr(const std::string& bytes, DcmFileFormat* file) {
-  OFCondition status = EC_IllegalParameter;
-  if (file != nullptr) {
-    auto data = std::make_shared<const std::string>(bytes);
-    SharedBufferStream stream(data);
-    file->transferInit();
-    status = file->read(stream, EXS_Unknown, EGL_noChange, MAX_READ_LENGTH);
-    file->transferEnd();
-    // Values noted but not loaded are read now, once every length is known
-    // to lie inside the input; nothing then refers back to the stream.
-    if (status.good() && !lengthsWithin(*file, bytes.size())) status = EC_StreamNotifyClient;
-    if (status.good()) status = file->loadAllDataIntoMemory();
-  }
+  const OFCondition status =
+      file != nullptr ? parse(std::make_shared<const std::string>(bytes), *file) : OFCondition(EC_IllegalParameter);
   if (status.bad()) {
     std::cerr << "dcmLoadStr: Warning! Can't load header: " << status.text() << std::endl;
     return 1;
@@ -231,16 +233,12 @@ std::string dcmAddPixData(const std::string& header, const std::string& pixels, 
     // here: exchanged exactly when they are in the order opposite to the
     // host's. For a little-endian file this means exchanging big-endian
     // pixel bytes; a big-endian data set receives its samples unchanged
-    // from big-endian pixel bytes.
-    const E_TransferSyntax xfer = fileXfer(file);
-    const bool knownXfer = isLittleEndianXfer(xfer) || isBigEndianXfer(xfer);
-    const bool knownCode = code == BIG_ENDIAN_ORDER || code == LITTLE_ENDIAN_ORDER;
-    const bool exchange = knownXfer && knownCode && code != ByteOrderFlags{}.hostOrder;
+    // from big-endian pixel bytes. A file in a syntax of no known byte
+    // order receives the bytes as they are.
+    const bool exchange = xferOrder(fileXfer(file)) != UNSET && byteio::swapNeeded(code);
     std::vector<Uint16> samples(pixels.size() / 2);
-    if (!samples.empty()) std::memcpy(samples.data(), pixels.data(), samples.size() * sizeof(Uint16));
-    if (exchange) {
-      for (Uint16& s : samples) s = static_cast<Uint16>((s >> 8) | (s << 8));
-    }
+    byteio::loadRaw(pixels, 0, samples.data(), samples.size() * sizeof(Uint16));
+    if (exchange) byteio::reverseEach(samples.data(), samples.size(), sizeof(Uint16));
     status = data->putAndInsertUint16Array(DcmTag(pixelTag), samples.data(),
                                            static_cast<unsigned long>(samples.size()), OFTrue);
   }
@@ -253,41 +251,36 @@ std::string dcmAddPixData(const std::string& header, const std::string& pixels, 
 
 std::string dcmGetPixData(const std::string& source, int& code) {
   static constexpr const char* prefix = "dcmGetPixData: ";
-  DcmFileFormat file;
-  std::string sourceName;
-  DcmTagKey pixelTag;
-  loadSource(prefix, source, file, sourceName, pixelTag);
-  DcmDataset* data = file.getDataset();
+  LoadedSource loaded(prefix, source);
+  DcmDataset* data = loaded.data();
 
   DcmElement* element = nullptr;
   for (unsigned long i = 0, n = data->card(); i < n; ++i) {
     DcmElement* candidate = data->getElement(i);
-    if (candidate != nullptr && candidate->getTag() == pixelTag) {
+    if (candidate != nullptr && candidate->getTag() == loaded.pixelTag) {
       element = candidate;
       break;
     }
   }
-  if (element == nullptr) fatal(prefix, "Can't get PixelData Tag from " + sourceName);
+  if (element == nullptr) fatal(prefix, "Can't get PixelData Tag from " + loaded.name);
   const unsigned long expected = element->getLength() / 2;
 
   const Uint16* samples = nullptr;
   unsigned long count = 0;
-  const OFCondition status = data->findAndGetUint16Array(pixelTag, samples, &count, OFFalse);
-  if (status.bad() || samples == nullptr || count == 0) fatal(prefix, "Can't get PixelData from " + sourceName);
+  const OFCondition status = data->findAndGetUint16Array(loaded.pixelTag, samples, &count, OFFalse);
+  if (status.bad() || samples == nullptr || count == 0) fatal(prefix, "Can't get PixelData from " + loaded.name);
   if (count != expected) {
     fatal(prefix, "Could only read " + std::to_string(count) + " out of " + std::to_string(expected) +
-                      " pixels from " + sourceName);
+                      " pixels from " + loaded.name);
   }
 
-  code = isBigEndianXfer(fileXfer(file)) ? BIG_ENDIAN_ORDER : LITTLE_ENDIAN_ORDER;
-  const bool reverse = code != ByteOrderFlags{}.hostOrder;
-  std::string out(count * 4, '\0');
+  // The floats are big endian for a big endian file, little endian for any other.
+  code = xferOrder(fileXfer(loaded.file)) == BIG_ENDIAN_ORDER ? BIG_ENDIAN_ORDER : LITTLE_ENDIAN_ORDER;
+  const bool exchange = byteio::swapNeeded(code);
+  std::string out(count * sizeof(float), '\0');
   for (unsigned long i = 0; i < count; ++i) {
     const float value = static_cast<float>(static_cast<int16_t>(samples[i]));
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    if (reverse) bits = reverseBytes(bits);
-    std::memcpy(&out[i * 4], &bits, 4);
+    byteio::store(out, static_cast<long long>(i * sizeof(float)), value, exchange);
   }
   return out;
 }
@@ -295,50 +288,33 @@ std::string dcmGetPixData(const std::string& source, int& code) {
 std::vector<float> dcmGetPixData(const std::string& source) {
   int code = UNSET;
   const std::string bytes = dcmGetPixData(source, code);
-  const bool reverse = code != ByteOrderFlags{}.hostOrder;
-  std::vector<float> values(bytes.size() / 4);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    uint32_t bits;
-    std::memcpy(&bits, &bytes[i * 4], 4);
-    if (reverse) bits = reverseBytes(bits);
-    std::memcpy(&values[i], &bits, 4);
-  }
+  const bool exchange = byteio::swapNeeded(code);
+  std::vector<float> values(bytes.size() / sizeof(float));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    byteio::load(bytes, static_cast<long long>(i * sizeof(float)), values[i], exchange);
   return values;
 }
 
 std::string dcmRplPixData(const std::string& source, const std::string& floats) {
   static constexpr const char* prefix = "dcmRplPixData: ";
-  DcmFileFormat file;
-  std::string sourceName;
-  DcmTagKey pixelTag;
-  loadSource(prefix, source, file, sourceName, pixelTag);
-  DcmDataset* data = file.getDataset();
+  LoadedSource loaded(prefix, source);
 
-  const bool big = isBigEndianXfer(fileXfer(file));
-  std::vector<Uint16> samples(floats.size() / 4);
+  const bool exchange = byteio::swapNeeded(xferOrder(fileXfer(loaded.file)));
+  std::vector<Uint16> samples(floats.size() / sizeof(float));
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    uint32_t bits;
-    std::memcpy(&bits, &floats[i * 4], 4);
-    if (big) bits = reverseBytes(bits);
-    float value;
-    std::memcpy(&value, &bits, 4);
+    float value = 0.0f;
+    byteio::load(floats, static_cast<long long>(i * sizeof(float)), value, exchange);
     samples[i] = floatToSample(value);
   }
-  const OFCondition status = data->putAndInsertUint16Array(DcmTag(pixelTag), samples.data(),
-                                                           static_cast<unsigned long>(samples.size()), OFTrue);
+  const OFCondition status = loaded.data()->putAndInsertUint16Array(DcmTag(loaded.pixelTag), samples.data(),
+                                                                    static_cast<unsigned long>(samples.size()), OFTrue);
   if (status.bad()) fatal(prefix, "Can't insert image data!");
 
   std::string out;
   OFCondition writeStatus;
-  if (!serialise(file, out, writeStatus)) fatal(prefix, std::string("Warning! Can't unload header: ") + writeStatus.text());
+  if (!serialise(loaded.file, out, writeStatus))
+    fatal(prefix, std::string("Warning! Can't unload header: ") + writeStatus.text());
   return out;
 }
 
-float swapFloat(const float* value) {
-  uint32_t bits;
-  std::memcpy(&bits, value, 4);
-  bits = reverseBytes(bits);
-  float swapped;
-  std::memcpy(&swapped, &bits, 4);
-  return swapped;
-}
+float swapFloat(const float* value) { return byteio::reversed(*value); }

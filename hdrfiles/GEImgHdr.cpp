@@ -1,15 +1,18 @@
 #include "GEImgHdr.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "GEftype.h"
+#include "HdrSource.h"
 #include "HdrStatics.h"
+#include "WholeHeader.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr int kMagicDonorVer = 6;
 
 // Suite, exam, series and MR image: the order of the ImgSecOff tables.
 constexpr int kDbSections[4] = {SEC_SUITE, SEC_EXAM, SEC_SERIES, SEC_MRIMG};
+constexpr const char* kDbSectionNames[4] = {"suite", "exam", "series", "MR image"};
 
 bool isImageVersion(int v) {
   const auto kind = lookup(VerFile(), v);
@@ -51,10 +55,7 @@ GEImgHdr::GEImgHdr(const int& ver, const int& order) {
 }
 
 GEImgHdr::GEImgHdr(const std::string& nameOrBytes) {
-  if (assign(nameOrBytes) != 0) {
-    std::cerr << "GEImgHdr::GEImgHdr: " << "Can't init, leaving..." << std::endl;
-    std::exit(1);
-  }
+  wholehdr::exitUnlessLoaded(assign(nameOrBytes), "GEImgHdr::GEImgHdr");
 }
 
 GEImgHdr::~GEImgHdr() = default;
@@ -78,18 +79,8 @@ int GEImgHdr::init(const int& ver, const int& order) {
 
 int GEImgHdr::initSections(const int& ver) {
   if (!isImageVersion(ver)) {
-    imgCtrl.init(UNSET, UNSET);
-    histData.init(UNSET, UNSET);
-    suiteData.init(UNSET, UNSET);
-    examData.init(UNSET, UNSET);
-    seriesData.init(UNSET, UNSET);
-    mrImgData.init(UNSET, UNSET);
-    uniqueIdArea.clear();
-    unpackArea.clear();
-    compressArea.clear();
-    textPlaneArea.clear();
-    graphicsArea.clear();
-    userDataArea.clear();
+    wholehdr::unbind({&uniqueIdArea, &unpackArea, &compressArea, &textPlaneArea, &graphicsArea, &userDataArea},
+                     imgCtrl, histData, suiteData, examData, seriesData, mrImgData);
     return 0;
   }
 
@@ -138,55 +129,16 @@ int GEImgHdr::assign(const std::string& nameOrBytes) {
   const char* const P = "GEImgHdr::assign: ";
   init(UNSET, UNSET);
 
-  // Anything with a NUL byte in it is header bytes, never a file name (the
-  // rule detection follows too).
-  std::ifstream file;
-  if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) file.open(nameOrBytes, std::ios::binary);
-  const bool isFile = file.is_open();
-
-  const std::vector<int> ft = GEftype(nameOrBytes, 0);
-  if (ft[FT_KIND] != FILE_KIND_IMG) {
-    std::cerr << P << "string initializer is not recognized as an " << "image file!" << std::endl;
-    return UNSET;
-  }
-  const int ver = ft[FT_VERSION];
-  const auto kind = lookup(VerFile(), ver);
-  if (!kind) {
-    std::cerr << P << "Version of " << ver << " does not exist in " << "VerFile" << std::endl;
-    return UNSET;
-  }
-  if (*kind != FILE_KIND_IMG) {
-    std::cerr << P << "Version of " << ver << " is not associated " << "with an image file" << std::endl;
-    return UNSET;
-  }
-  version = ver;
-  headerSize = ft[FT_HDRSIZE];
+  // One source serves the identification and the reading of the bytes.
+  HdrSource src(nameOrBytes);
+  const std::optional<std::vector<int>> ft = wholehdr::identify(src, FILE_KIND_IMG, P);
+  if (!ft) return UNSET;
+  version = (*ft)[FT_VERSION];
+  headerSize = (*ft)[FT_HDRSIZE];
 
   std::string bytes;
-  if (isFile) {
-    file.seekg(0, std::ios::end);
-    const std::streamoff fileLen = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    file.seekg(0, std::ios::beg);
-    if (!file || fileLen < 0) {
-      std::cerr << P << "Can't seek on file" << std::endl;
-      return UNSET;
-    }
-    // The length field is untrusted: a size that the file cannot hold is
-    // refused before a buffer of that size is made.
-    if (headerSize < 0 || headerSize > fileLen) {
-      std::cerr << P << "Can't read from " << nameOrBytes << std::endl;
-      return UNSET;
-    }
-    bytes.resize(static_cast<std::size_t>(headerSize));
-    if (!file.read(bytes.data(), headerSize)) {
-      std::cerr << P << "Can't read from " << nameOrBytes << std::endl;
-      return UNSET;
-    }
-  } else {
-    bytes = nameOrBytes;
-  }
-
-  byteOrderCode = ft[FT_ORDER];
+  if (!wholehdr::take(src, headerSize, P, bytes)) return UNSET;
+  byteOrderCode = (*ft)[FT_ORDER];
   byteOrderFlags.setFromDataOrder(byteOrderCode);
   hdrBuf = std::move(bytes);
   return create(hdrBuf) == 0 ? 0 : UNSET;
@@ -206,10 +158,22 @@ int GEImgHdr::create(const std::string& bytes) {
     return true;
   };
 
+  // The control header and the four sections have fixed sizes: each must lie
+  // inside the header whole. A cut short by the header's end (empty when the
+  // section starts there) would leave a section that cannot be written again
+  // or make the section's own loader end the process.
+  auto notHeld = [&](const char* what, int off, int size) {
+    if (byteio::inside(static_cast<std::size_t>(n), off, size)) return false;
+    std::cerr << P << "The " << what << " section of " << size << " bytes at " << off
+              << " does not lie inside the header of " << n << " bytes" << std::endl;
+    return true;
+  };
+
   // Every area is located before any is loaded, so that a header whose areas
   // cannot all be cut out is refused untouched.
   const int cOff = ctrlOff();
   if (outside(cOff)) return UNSET;
+  if (notHeld("control header", cOff, ctrlLen())) return UNSET;
   const std::string ctrlBytes = cutArea(bytes, cOff, ctrlLen());
   {
     GEImgCtrl ctrl(ctrlBytes, version, byteOrderCode);
@@ -221,6 +185,9 @@ int GEImgHdr::create(const std::string& bytes) {
         offs.push_back(displacedOff(d));
     for (int off : offs)
       if (outside(off)) return UNSET;
+    for (int k = 0; k < 4; ++k)
+      if (notHeld(kDbSectionNames[k], sectionOff(ctrl, k), subSecSize(kDbSections[k], version).value_or(UNSET)))
+        return UNSET;
   }
 
   imgCtrl.assign(ctrlBytes, version, byteOrderCode);
@@ -325,6 +292,30 @@ int GEImgHdr::imageLen() const { return sectionLen(3); }
 
 // ---- writing --------------------------------------------------------------------
 
+std::string GEImgHdr::histogramFor(int target) const {
+  const int order = target == kVerCtrlFirst ? byteOrderCode : BIG_ENDIAN_ORDER;
+  const ByteOrderFlags& held = histData.getByteOrder();
+  if (histData.bytes().empty() || held.swap == ByteOrderFlags::swapFor(order, held.hostOrder))
+    return histData.retHdr(target);
+  // Held in the other order: every field is read through the held section
+  // and written through a copy bound to the order wanted.
+  GEHistData out(std::string(histData.bytes().size(), '\0'), histData.getVersion(), order);
+  out.histPos00(histData.histPos00());
+  // The float is carried as its four bytes, so that no value can change on the way.
+  out.writeval<std::uint32_t>(&GEHistData::histPos01Loc, histData.readval<std::uint32_t>(&GEHistData::histPos01Loc));
+  using Get = std::int32_t (GEHistData::*)() const;
+  using Set = int (GEHistData::*)(const std::int16_t&);
+  const std::pair<Get, Set> shorts[] = {{&GEHistData::histPos02, &GEHistData::histPos02},
+                                        {&GEHistData::minPixel, &GEHistData::minPixel},
+                                        {&GEHistData::maxPixel, &GEHistData::maxPixel},
+                                        {&GEHistData::histPos05, &GEHistData::histPos05},
+                                        {&GEHistData::histPos06, &GEHistData::histPos06},
+                                        {&GEHistData::histPos07, &GEHistData::histPos07}};
+  for (const auto& [get, set] : shorts) (out.*set)(static_cast<std::int16_t>((histData.*get)()));
+  out.histPos08(histData.histPos08());
+  return out.retHdr(target);
+}
+
 std::string GEImgHdr::retHdr(const int& requested) const {
   const int t = requested == UNSET ? version : requested;
   if (!isImageVersion(t)) return NOT_DEFINED;
@@ -333,11 +324,24 @@ std::string GEImgHdr::retHdr(const int& requested) const {
   const std::string E = examData.retHdr(t);
   const std::string R = seriesData.retHdr(t);
   const std::string I = mrImgData.retHdr(t);
-  const std::string Hc = histData.retHdr(t);
+  const std::string Hc = histogramFor(t);
   const std::string C = imgCtrl.retHdr(t);
   // No section is as short as the failure text, so equality means failure.
   for (const std::string* part : {&S, &E, &R, &I, &Hc, &C})
     if (*part == NOT_DEFINED) return NOT_DEFINED;
+
+  // The control header and the four sections are placed at sizes the reader
+  // relies on: a header lacking one of them is not written. A header that
+  // holds no version and nothing at all gives nothing.
+  const std::pair<const GESubSec*, const std::string*> fixed[] = {
+      {&imgCtrl, &C}, {&suiteData, &S}, {&examData, &E}, {&seriesData, &R}, {&mrImgData, &I}};
+  const bool nothingHeld = std::all_of(std::begin(fixed), std::end(fixed), [](const auto& p) { return p.second->empty(); });
+  if (version == UNSET && nothingHeld) return {};
+  for (const auto& [section, part] : fixed) {
+    if (!part->empty()) continue;
+    std::cerr << "GEImgHdr::retHdr: " << section->className() << " holds no bytes; no header is written" << std::endl;
+    return NOT_DEFINED;
+  }
 
   // The control header is rebuilt in a copy; this header stays as it is.
   GEImgCtrl ctrl(C, t, byteOrderCode);

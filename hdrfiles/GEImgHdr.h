@@ -37,6 +37,8 @@ class GEImgHdr {
   // Reads an image header from a file or from header bytes. 0 or -1.
   int assign(const std::string& nameOrBytes);
   // Splits header bytes of the identified version and size into the areas.
+  // -1, nothing loaded, when an area starts outside the bytes or the control
+  // header or one of the four sections does not lie inside them whole.
   int create(const std::string& bytes);
 
   // UNSET without a version, else the header size found when it was read
@@ -47,7 +49,10 @@ class GEImgHdr {
   const std::string& hdrBytes() const { return hdrBuf; }
 
   // The whole header in image version `target` (UNSET: its own version);
-  // "Not Defined" for a code that is no image version.
+  // "Not Defined" for a code that is no image version, and, with a message,
+  // for a header that lacks its control header or one of the four sections.
+  // The histogram goes out as the target's reader takes it: in the header's
+  // byte order for version 7, big-endian otherwise.
   std::string retHdr(const int& target) const;
 
   // File offset and length of each area of the header being read, from the
@@ -107,4 +112,7 @@ class GEImgHdr {
   int sectionOff(const GEImgCtrl& ctrl, int k) const;
   int sectionLen(int k) const;
   int areaLen(std::int32_t len) const;
+  // The histogram's bytes as the reader of image version `target` takes them:
+  // in the header's byte order for version 7, big-endian for every other.
+  std::string histogramFor(int target) const;
 };

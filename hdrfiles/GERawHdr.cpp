@@ -1,11 +1,11 @@
 #include "GERawHdr.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 #include "GEftype.h"
+#include "HdrSource.h"
 #include "HdrStatics.h"
+#include "WholeHeader.h"
 
 namespace {
 const char* const kAssign = "GERawHdr::assign: ";
@@ -14,10 +14,7 @@ const char* const kAssign = "GERawHdr::assign: ";
 GERawHdr::GERawHdr(const int& ver, const int& order) { init(ver, order); }
 
 GERawHdr::GERawHdr(const std::string& nameOrBytes) {
-  if (assign(nameOrBytes) != 0) {
-    std::cerr << "GERawHdr::GERawHdr: " << "Can't init, leaving..." << std::endl;
-    std::exit(1);
-  }
+  wholehdr::exitUnlessLoaded(assign(nameOrBytes), "GERawHdr::GERawHdr");
 }
 
 void GERawHdr::setByteOrder(int order) {
@@ -41,18 +38,8 @@ int GERawHdr::init(const int& ver, const int& order) {
 int GERawHdr::initSections(const int& ver) {
   const auto kind = lookup(VerFile(), ver);
   if (!ValidVers().count(ver) || !kind || *kind == FILE_KIND_IMG) {
-    rdbHdr.init(UNSET, UNSET);
-    acqTab.init(UNSET, UNSET);
-    prescanHdr.init(UNSET, UNSET);
-    examData.init(UNSET, UNSET);
-    seriesData.init(UNSET, UNSET);
-    mrImgData.init(UNSET, UNSET);
-    gradData.init(UNSET, UNSET);
-    block1First.clear();
-    block1Second.clear();
-    block3First.clear();
-    block3Second.clear();
-    block4.clear();
+    wholehdr::unbind({&block1First, &block1Second, &block3First, &block3Second, &block4}, rdbHdr, acqTab,
+                     prescanHdr, examData, seriesData, mrImgData, gradData);
     return 0;
   }
   const int img = imgVerOfRawVer(ver).value_or(UNSET);
@@ -71,24 +58,11 @@ int GERawHdr::initSections(const int& ver) {
 
 int GERawHdr::assign(const std::string& a) {
   init(UNSET, UNSET);
-  // Anything with a NUL byte in it is header bytes, never a file name.
-  std::ifstream file;
-  if (!a.empty() && a.find('\0') == std::string::npos) file.open(a, std::ios::binary);
-  const std::vector<int> ft = GEftype(a, 0);
-  if (ft[FT_KIND] != FILE_KIND_RAW) {
-    std::cerr << kAssign << "string " << a << " is not recognized as a raw file!" << std::endl;
-    return UNSET;
-  }
-  const int V = ft[FT_VERSION];
-  const auto kind = lookup(VerFile(), V);
-  if (!kind) {
-    std::cerr << kAssign << "Version of " << V << " does not exist in " << "VerFile" << std::endl;
-    return UNSET;
-  }
-  if (*kind == FILE_KIND_IMG) {
-    std::cerr << kAssign << "Version of " << V << " is not associated " << "with a raw file" << std::endl;
-    return UNSET;
-  }
+  // One source serves the identification and the reading of the bytes.
+  HdrSource src(a);
+  const std::optional<std::vector<int>> ft = wholehdr::identify(src, FILE_KIND_RAW, kAssign);
+  if (!ft) return UNSET;
+  const int V = (*ft)[FT_VERSION];
   const auto img = imgVerOfRawVer(V);
   if (!img) {
     std::cerr << kAssign << "No image version is associated with the " << "raw file version of " << V << std::endl;
@@ -101,28 +75,14 @@ int GERawHdr::assign(const std::string& a) {
     std::cerr << kAssign << "Version " << V << " does not have an associated " << "RawHdrSz" << std::endl;
     return UNSET;
   }
-  const int N = ft[FT_HDRSIZE];
+  const int N = (*ft)[FT_HDRSIZE];
   if (N != *hdrSz) {
     std::cerr << kAssign << "Passed string has length " << N << " expected " << *hdrSz << std::endl;
     return UNSET;
   }
   // The bytes go straight into the header's own buffer.
-  if (file.is_open()) {
-    hdrBuf.assign(N, '\0');
-    if (!file.seekg(0)) {
-      hdrBuf.clear();
-      std::cerr << kAssign << "Can't seek on file" << std::endl;
-      return UNSET;
-    }
-    if (!file.read(hdrBuf.data(), N)) {
-      hdrBuf.clear();
-      std::cerr << kAssign << "Can't read from " << a << std::endl;
-      return UNSET;
-    }
-  } else {
-    hdrBuf = a;
-  }
-  setByteOrder(ft[FT_ORDER]);
+  if (!wholehdr::take(src, N, kAssign, hdrBuf)) return UNSET;
+  setByteOrder((*ft)[FT_ORDER]);
   if (splitHdr(hdrBuf) != 0) return UNSET;
   return 0;
 }

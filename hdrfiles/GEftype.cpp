@@ -2,75 +2,50 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
+#include <string_view>
 
+#include "HdrSource.h"
 #include "HdrStatics.h"
 
 namespace {
 
 const char* const P = "GEftype: ";
 
-// Where the trials read from: an open file or the bytes themselves.
-class Source {
- public:
-  explicit Source(const std::string& nameOrBytes) : bytes_(nameOrBytes) {
-    // Anything with a NUL byte in it is header bytes, never a file name.
-    if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) file_.open(nameOrBytes, std::ios::binary);
-    isFile_ = file_.is_open();
-  }
-  bool isFile() const { return isFile_; }
-  const std::string& bytes() const { return bytes_; }
+// Whether a trial may read at `off`. A file is read anywhere (what lies past
+// its end reads as zeros); bytes end the search at an offset past their end,
+// and an empty input has no offset at all.
+bool reachable(HdrSource& src, long long off) {
+  if (off < 0) return false;
+  if (src.isFile()) return true;
+  const long long n = src.length();
+  return n > 0 && off <= n;
+}
 
-  // Every trial starts afresh: an earlier read past the end of the file must
-  // not make later seeks fail.
-  void clear() {
-    if (isFile_) file_.clear();
-  }
+// Four bytes at `off` over zeros: bytes past the end of the input stay zero.
+void readWord(HdrSource& src, long long off, char (&word)[4]) {
+  word[0] = word[1] = word[2] = word[3] = 0;
+  src.read(off, word, 4);
+}
 
-  // Seeks to `off`; false when the position cannot be reached.
-  bool seek(long long off) {
-    if (isFile_) {
-      file_.seekg(off, std::ios::beg);
-      return static_cast<bool>(file_);
-    }
-    return !bytes_.empty() && off >= 0 && off <= static_cast<long long>(bytes_.size());
-  }
-
-  // Reads up to n bytes at `off` over `out` (which keeps its bytes where the
-  // input ends).
-  void read(long long off, char* out, int n) {
-    if (isFile_) {
-      file_.read(out, n);
-      return;
-    }
-    const long long avail = static_cast<long long>(bytes_.size()) - off;
-    if (avail > 0) std::memcpy(out, bytes_.data() + off, static_cast<std::size_t>(std::min<long long>(avail, n)));
-  }
-
- private:
-  const std::string& bytes_;
-  std::ifstream file_;
-  bool isFile_ = false;
-};
-
+// The word as a number of byte order `order`.
 std::uint32_t wordOf(const char (&b)[4], int order) {
-  unsigned char u[4];
-  std::memcpy(u, b, 4);
-  if (ByteOrderFlags::swapFor(order, HOST_BYTE_ORDER)) std::swap(u[0], u[3]), std::swap(u[1], u[2]);
-  std::uint32_t w;
-  std::memcpy(&w, u, 4);
+  std::uint32_t w = 0;
+  byteio::load(std::string_view(b, 4), 0, w, byteio::swapNeeded(order));
   return w;
 }
 
 }  // namespace
 
 std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose) {
+  HdrSource src(nameOrBytes);
+  return GEftype(src, verbose);
+}
+
+std::vector<int> GEftype(HdrSource& src, const int& verbose) {
   std::vector<int> res(4, UNSET);
-  if (verbose) std::cout << P << "Buffer size is: " << nameOrBytes.size() << std::endl;
-  Source src(nameOrBytes);
+  if (verbose) std::cout << P << "Buffer size is: " << src.argument().size() << std::endl;
   const HdrLayoutTables& t = hdrLayout();
   const int nvers = static_cast<int>(ValidVers().size());
 
@@ -91,31 +66,28 @@ std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose) {
     }
 
     // The identifying word.
-    src.clear();
-    char word[4] = {0, 0, 0, 0};
-    if (!src.seek(*verOff)) {
+    char word[4];
+    if (!reachable(src, *verOff)) {
       if (verbose && !src.isFile())
-        std::cerr << P << "Can't seek to " << *verOff << " on string... (string size is " << src.bytes().size()
-                  << ", buf size is " << src.bytes().size() << ")" << std::endl;
+        std::cerr << P << "Can't seek to " << *verOff << " on string... (string size is " << src.length()
+                  << ", buf size is " << src.length() << ")" << std::endl;
       break;
     }
-    src.read(*verOff, word, 4);
+    readWord(src, *verOff, word);
 
-    // The revision text of a raw version.
+    // The revision text of a raw version: from a file, its bytes over zeros;
+    // from bytes, only when they hold it whole.
     std::string grev;
     const auto grevIt = t.GrevLoc.find(v);
     if (*kind == FILE_KIND_RAW && grevIt != t.GrevLoc.end()) {
       const FieldLoc loc = grevIt->second;
-      if (src.isFile()) {
-        src.clear();
-        if (!src.seek(loc.offset)) {
-          std::cerr << P << "Can't read the Genesis revision number!" << std::endl;
-          return res;
-        }
-        grev.assign(loc.size, '\0');
-        src.read(loc.offset, grev.data(), loc.size);
-      } else if (static_cast<long long>(loc.offset) + loc.size <= static_cast<long long>(src.bytes().size())) {
-        grev = src.bytes().substr(loc.offset, loc.size);
+      if (src.isFile() && (loc.offset < 0 || loc.size < 0)) {
+        std::cerr << P << "Can't read the Genesis revision number!" << std::endl;
+        return res;
+      }
+      if (src.isFile() || byteio::inside(static_cast<std::size_t>(src.length()), loc.offset, loc.size)) {
+        grev.assign(static_cast<std::size_t>(loc.size), '\0');
+        src.read(loc.offset, grev.data(), grev.size());
       }
     }
     // One trace line per version tried, image versions (no text) included.
@@ -185,13 +157,12 @@ std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose) {
         res[FT_KIND] = FILE_KIND_IMG;
         res[FT_VERSION] = v;
         res[FT_ORDER] = b;
-        src.clear();
-        if (!src.seek(*lenOff)) {
+        if (!reachable(src, *lenOff)) {
           if (verbose && !src.isFile()) std::cerr << P << "Can't seek on string..." << std::endl;
           goto done;
         }
-        char lenBytes[4] = {0, 0, 0, 0};
-        src.read(*lenOff, lenBytes, 4);
+        char lenBytes[4];
+        readWord(src, *lenOff, lenBytes);
         const auto L = static_cast<std::int32_t>(wordOf(lenBytes, b));
         // The length field is untrusted: a sum that does not fit an int is
         // as good as an unreadable one.

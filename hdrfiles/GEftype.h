@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class HdrSource;
+
 // Indices of the detection result.
 enum FtypeIndex { FT_KIND = 0, FT_VERSION = 1, FT_HDRSIZE = 2, FT_ORDER = 3 };
 
@@ -12,6 +14,9 @@ enum FtypeIndex { FT_KIND = 0, FT_VERSION = 1, FT_HDRSIZE = 2, FT_ORDER = 3 };
 // name, or the header bytes themselves when no such file opens; an argument
 // holding a NUL byte is always taken as bytes.
 std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose);
+// The same for an input already at hand: a caller that goes on to read the
+// header takes its bytes from the same source, which opens a file only once.
+std::vector<int> GEftype(HdrSource& src, const int& verbose);
 
 // The image version a raw version embeds; UNSET for anything else.
 int imgVerOfRaw(const int& rawVer);

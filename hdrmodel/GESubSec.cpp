@@ -72,44 +72,25 @@ int GESubSec::assignOrExit(const int& sectionId, const std::string& bytes, const
 
 namespace {
 
-// The byte copies behind every typed access: n (at most 8) bytes between a
-// byte string and a value, reversed when the data's order is not the host's.
-// The callers have checked that [off, off + n) lies inside the string.
-void loadBytes(const std::string& src, long long off, void* dst, int n, bool swap) {
-  unsigned char tmp[8];
-  std::memcpy(tmp, src.data() + off, n);
-  if (swap) std::reverse(tmp, tmp + n);
-  std::memcpy(dst, tmp, n);
-}
-
-void storeBytes(std::string& dst, long long off, const void* src, int n, bool swap) {
-  unsigned char tmp[8];
-  std::memcpy(tmp, src, n);
-  if (swap) std::reverse(tmp, tmp + n);
-  std::memcpy(dst.data() + off, tmp, n);
-}
-
-// A 2- or 4-byte signed integer field, as a value.
+// A 2- or 4-byte signed integer field, as a value. The caller has checked
+// that the field lies inside the bytes.
 long long readInt(const std::string& src, int off, int width, bool swap) {
   if (width == 2) {
-    std::int16_t v;
-    loadBytes(src, off, &v, 2, swap);
+    std::int16_t v = 0;
+    byteio::load(src, off, v, swap);
     return v;
   }
-  std::int32_t v;
-  loadBytes(src, off, &v, 4, swap);
+  std::int32_t v = 0;
+  byteio::load(src, off, v, swap);
   return v;
 }
 
 // Writes `val` in `width` bytes: sign-extended to 4, or its low 16 bits in 2.
 void writeInt(std::string& dst, int off, int width, bool swap, long long val) {
-  if (width == 2) {
-    const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(val & 0xFFFF));
-    storeBytes(dst, off, &v, 2, swap);
-  } else {
-    const auto v = static_cast<std::int32_t>(val);
-    storeBytes(dst, off, &v, 4, swap);
-  }
+  if (width == 2)
+    byteio::store(dst, off, static_cast<std::int16_t>(static_cast<std::uint16_t>(val & 0xFFFF)), swap);
+  else
+    byteio::store(dst, off, static_cast<std::int32_t>(val), swap);
 }
 
 }  // namespace
@@ -154,8 +135,7 @@ std::string GESubSec::retHdr(const int& target) const {
       const long long v = readInt(buf, S.offset, static_cast<int>(Ls), byteOrder.swap == 1);
       writeInt(out, D.offset, static_cast<int>(Ld), byteOrder.swap == 1, v);
     } else {
-      out.replace(static_cast<std::size_t>(D.offset), static_cast<std::size_t>(n), buf, static_cast<std::size_t>(S.offset),
-                  static_cast<std::size_t>(n));
+      byteio::storeRaw(out, D.offset, buf.data() + S.offset, static_cast<std::size_t>(n));
     }
   }
   return out;
@@ -163,22 +143,7 @@ std::string GESubSec::retHdr(const int& target) const {
 
 // ---- the byte chokepoint ----------------------------------------------------
 
-bool GESubSec::inside(long long off, long long n) const {
-  return off >= 0 && n >= 0 && off <= static_cast<long long>(buf.size()) &&
-         n <= static_cast<long long>(buf.size()) - off;
-}
-
-bool GESubSec::getBytes(long long off, void* dst, int n, bool swapValue) const {
-  if (buf.empty() || !inside(off, n)) return false;
-  loadBytes(buf, off, dst, n, swapValue);
-  return true;
-}
-
-bool GESubSec::putBytes(long long off, const void* src, int n, bool swapValue) {
-  if (buf.empty() || !inside(off, n)) return false;
-  storeBytes(buf, off, src, n, swapValue);
-  return true;
-}
+bool GESubSec::inside(long long off, long long n) const { return byteio::inside(buf.size(), off, n); }
 
 // ---- texts, records, pairs --------------------------------------------------
 
@@ -187,17 +152,16 @@ std::vector<float> GESubSec::readAt(const int& offset, const int& size) const { 
 std::string GESubSec::readstr(FieldLocFn f) const {
   const FieldLoc loc = f(version);
   if (loc.offset == UNSET || loc.size == UNSET || buf.empty() || !inside(loc.offset, 0)) return NOT_DEFINED;
-  if (!inside(loc.offset, loc.size)) return NOT_DEFINED;
-  return buf.substr(loc.offset, loc.size);
+  std::string out;
+  if (!byteio::slice(buf, loc.offset, loc.size, out)) return NOT_DEFINED;
+  return out;
 }
 
 int GESubSec::writestr(FieldLocFn f, const std::string& text) {
   const FieldLoc loc = f(version);
   if (loc.offset == UNSET || loc.size == UNSET || loc.size < 0 || buf.empty() || !inside(loc.offset, 0)) return UNSET;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(loc.size));
-  if (!inside(loc.offset, static_cast<long long>(n))) return UNSET;
-  buf.replace(loc.offset, n, text, 0, n);
-  return 0;
+  return byteio::storeRaw(buf, loc.offset, text.data(), n) ? 0 : UNSET;
 }
 
 namespace {
@@ -214,8 +178,7 @@ std::vector<std::string> GESubSec::readstrs(FieldLocFn f) const {
   std::vector<std::string> out;
   for (int i = 0; i < loc.count; ++i) {
     const long long off = loc.offset + static_cast<long long>(i) * loc.size;
-    if (!inside(off, loc.size)) return failed;
-    out.push_back(buf.substr(off, loc.size));
+    if (!byteio::slice(buf, off, loc.size, out.emplace_back())) return failed;
   }
   return out;
 }
@@ -231,9 +194,9 @@ int GESubSec::writestrs(FieldLocFn f, const std::vector<std::string>& texts) {
       return UNSET;
   }
   for (std::size_t i = 0; i < k; ++i) {
-    const std::size_t off = loc.offset + i * static_cast<std::size_t>(loc.size);
+    const long long off = loc.offset + static_cast<long long>(i) * loc.size;
     const std::size_t m = std::min(texts[i].size(), static_cast<std::size_t>(loc.size));
-    buf.replace(off, m, texts[i], 0, m);
+    byteio::storeRaw(buf, off, texts[i].data(), m);
   }
   return 0;
 }
@@ -246,9 +209,9 @@ std::vector<RdbHdrRecord> GESubSec::readrec(FieldLocFn f) const {
   std::vector<RdbHdrRecord> out(loc.size / R);
   long long off = loc.offset;
   for (RdbHdrRecord& r : out) {
-    std::memcpy(r.text128, buf.data() + off, sizeof r.text128);
+    byteio::loadRaw(buf, off, r.text128, sizeof r.text128);
     off += sizeof r.text128;
-    std::memcpy(r.text32, buf.data() + off, sizeof r.text32);
+    byteio::loadRaw(buf, off, r.text32, sizeof r.text32);
     off += sizeof r.text32;
     for (auto& v : r.ints) {
       getValue(off, v);
@@ -270,9 +233,9 @@ int GESubSec::writerec(FieldLocFn f, const std::vector<RdbHdrRecord>& recs) {
   if (buf.empty() || !inside(loc.offset, loc.size)) return UNSET;
   long long off = loc.offset;
   for (const RdbHdrRecord& r : recs) {
-    std::memcpy(buf.data() + off, r.text128, sizeof r.text128);
+    byteio::storeRaw(buf, off, r.text128, sizeof r.text128);
     off += sizeof r.text128;
-    std::memcpy(buf.data() + off, r.text32, sizeof r.text32);
+    byteio::storeRaw(buf, off, r.text32, sizeof r.text32);
     off += sizeof r.text32;
     for (auto v : r.ints) {
       putValue(off, v);

@@ -99,11 +99,10 @@ class GESubSec {
 
  private:
   void reset(const int& order);
-  // The one place where section bytes are read or written. Both check that
-  // [off, off + n) lies inside the bytes; nothing is touched otherwise.
+  // Section bytes are read and written only through the checked byte path
+  // (ByteAccess.h): [off, off + n) must lie inside the bytes, nothing is
+  // touched otherwise.
   bool inside(long long off, long long n) const;
-  bool getBytes(long long off, void* dst, int n, bool swapValue) const;
-  bool putBytes(long long off, const void* src, int n, bool swapValue);
   template <class T> bool getValue(long long off, T& out) const;
   template <class T> bool putValue(long long off, const T& val);
   template <class T> std::vector<T> readVector(int offset, int size) const;
@@ -114,13 +113,13 @@ class GESubSec {
 template <class T>
 bool GESubSec::getValue(long long off, T& out) const {
   static_assert(isSectionScalar<T>);
-  return getBytes(off, &out, sizeof(T), byteOrder.swap == 1);
+  return byteio::load(buf, off, out, byteOrder.swap == 1);
 }
 
 template <class T>
 bool GESubSec::putValue(long long off, const T& val) {
   static_assert(isSectionScalar<T>);
-  return putBytes(off, &val, sizeof(T), byteOrder.swap == 1);
+  return byteio::store(buf, off, val, byteOrder.swap == 1);
 }
 
 template <class T>

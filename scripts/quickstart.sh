@@ -25,7 +25,6 @@ cmake --build "$build" -j"$(nproc)"
 case "$mode" in
   test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;
   demo)
-    if [ -x "$build/app/pfile2img" ]; then scripts/demo.sh "$build"
-    else echo "The command-line tool (app/) is not built yet, so there is no sample run; scripts/quickstart.sh test runs the tests."; fi ;;
+    echo "The command-line tool (app/) is not built yet, so there is no sample run; scripts/quickstart.sh test runs the tests." ;;
   *) echo "usage: $0 test|demo [cmake options]" >&2; exit 2 ;;
 esac

@@ -2,7 +2,11 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GEDataAcqTab.h"
 
@@ -68,6 +72,42 @@ TEST_P(AcqTabOrders, CodesAndTailValueByVersion) {
       EXPECT_EQ(t.bytes(), std::string(t.size(), '\0'));
     }
   }
+}
+
+// Each field of entry 1 covers exactly its bytes: entries of 40 bytes (codes
+// 0 to 5) end with the corners, those of 44 (code 8) add the two codes at 40
+// and 42, those of 48 the tail value at 44. A field an entry lacks takes the
+// write without changing a byte.
+TEST_P(AcqTabOrders, EntryFieldsCoverExactlyTheirBytes) {
+  const int order = GetParam();
+  struct Field {
+    const char* name;
+    int off, width, fromCode;  // present from this code on
+    std::function<int(GEDataAcqTab&)> set;
+  };
+  const Field fields[] = {
+      {"passNum", 0, 2, 0, [](GEDataAcqTab& t) { return t.passNum(1, -1); }},
+      {"sliceInPass", 2, 2, 0, [](GEDataAcqTab& t) { return t.sliceInPass(1, -1); }},
+      {"corner0", 4, 12, 0, [](GEDataAcqTab& t) { return t.gwpt(0, 1, {1.1f, 1.1f, 1.1f}); }},
+      {"corner1", 16, 12, 0, [](GEDataAcqTab& t) { return t.gwpt(1, 1, {1.1f, 1.1f, 1.1f}); }},
+      {"corner2", 28, 12, 0, [](GEDataAcqTab& t) { return t.gwpt(2, 1, {1.1f, 1.1f, 1.1f}); }},
+      {"rtVal1", 40, 2, 8, [](GEDataAcqTab& t) { return t.rtVal1(1, -1); }},
+      {"rtVal0", 42, 2, 8, [](GEDataAcqTab& t) { return t.rtVal0(1, -1); }},
+      {"tailVal", 44, 4, 10, [](GEDataAcqTab& t) { return t.tailVal(1, 0xFFFFFFFFu); }},
+  };
+  for (const auto& [v, es] : {std::pair{0, 40}, std::pair{8, 44}, std::pair{10, 48}})
+    for (const Field& f : fields) {
+      SCOPED_TRACE(std::string(f.name) + " code " + std::to_string(v));
+      GEDataAcqTab t = loaded(v, order);
+      ASSERT_EQ(f.set(t), 0);
+      std::vector<int> changed;
+      for (int b = 0; b < t.size(); ++b)
+        if (t.bytes()[b] != '\0') changed.push_back(b);
+      std::vector<int> want;
+      if (v >= f.fromCode)
+        for (int b = es + f.off; b < es + f.off + f.width; ++b) want.push_back(b);
+      EXPECT_EQ(changed, want);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, AcqTabOrders, ::testing::Values(0, 1));

@@ -150,16 +150,18 @@ const DefRow kPrescanRows[] = {
 };
 #undef F
 
-// Fields counted by the value kind of their getter; a field whose width
-// changes between layouts, or whose accessors are written by hand around a
-// scalar reader, counts as scalar.
+// Fields counted by the value kind of their getter; a 16-bit field read
+// widened, a field whose width changes between layouts, or one whose getter
+// is written by hand around a scalar reader, counts as scalar.
 TEST(ImgSectionsTable, CensusByValueKind) {
   using Census = std::map<std::string, int>;
   auto census = [](const DefRow* rows, std::size_t n) {
     Census c;
     for (std::size_t i = 0; i < n; ++i) {
       const std::string k = rows[i].kind;
-      if (k == "SCALAR" || k == "CUSTOM" || k == "ALT32" || k == "VARINT") ++c["scalar"];
+      if (k == "SCALAR" || k == "SHORT32" || k == "CHECKED" || k == "ALT32" || k == "VARINT" || k == "VARINT_RAW" ||
+          k == "WIDE64_TRUNC")
+        ++c["scalar"];
       else if (k == "TEXT" || k == "TAIL") ++c["text"];
       else if (k == "STRS") ++c["counted text"];
       else if (k == "ARRAY") ++c["array"];

@@ -70,12 +70,12 @@ TEST(RdbHdrTable, CensusByValueKind) {
   int secondSetters = 0;
   for (const DefRow& r : kDefRows) {
     const std::string k = r.kind;
-    if (k == "SCALAR" || k == "VSET" || k == "CUSTOM") ++byValue["scalar"];
+    if (k == "SCALAR" || k == "VSET" || k == "WIDE64") ++byValue["scalar"];
     else if (k == "TEXT" || k == "TAIL") ++byValue["text"];
     else if (k == "ARRAY") ++byValue["array"];
     else if (k == "RECORD") ++byValue["record"];
     else ADD_FAILURE() << r.name << " has kind " << k;
-    if (k == "CUSTOM") ++secondSetters;
+    if (k == "WIDE64") ++secondSetters;
   }
   EXPECT_EQ(std::size(kDefRows), 461u);
   EXPECT_EQ(byValue, (std::map<std::string, int>{{"scalar", 448}, {"text", 6}, {"array", 6}, {"record", 1}}));

@@ -74,10 +74,49 @@ std::string datasetXferOf(const std::string& dump) {
   return dump.substr(pos + key.size(), dump.find('\n', pos) - pos - key.size());
 }
 
+// ---------------------------------------------------------------- the readers' runs
+
+TEST(ReaderRuns, EachFileGetsItsOwnReadingFromOneRun) {
+  // The tests below read many files in one run of each reader; a file the
+  // reader fails on must fail alone, and the others keep their own values.
+  TempDir dir;
+  FixtureShape other = greyscale(EXS_LittleEndianExplicit, true);
+  other.samples = {7, 8, 9, 10, 11, 12};
+  const std::vector<std::string> paths = {dir.file("a.dcm"), dir.file("junk.dcm"), dir.file("b.dcm"),
+                                          dir.file("missing.dcm")};
+  writeFile(paths[0], makeDicom(greyscale(EXS_LittleEndianExplicit, true)));
+  writeFile(paths[1], "garbage");
+  writeFile(paths[2], makeDicom(other));
+
+  const std::vector<CommandResult> dumps = dumpEach(paths);
+  ASSERT_EQ(dumps.size(), paths.size());
+  EXPECT_EQ(dumps[0].status, 0) << dumps[0].output;
+  EXPECT_NE(dumps[1].status, 0) << dumps[1].output;
+  EXPECT_NE(dumps[1].output.find("junk.dcm"), std::string::npos) << dumps[1].output;
+  EXPECT_EQ(dumps[2].status, 0) << dumps[2].output;
+  EXPECT_NE(dumps[3].status, 0) << dumps[3].output;
+  EXPECT_EQ(pixelViewOfDump(dumps[0]).samples, kSamples);
+  EXPECT_FALSE(pixelViewOfDump(dumps[1]).ok);
+  EXPECT_EQ(pixelViewOfDump(dumps[2]).samples, other.samples);
+
+  const std::vector<PixelView> pys = readWithPydicom(paths);
+  ASSERT_EQ(pys.size(), paths.size());
+  ASSERT_TRUE(pys[0].ok) << pys[0].log;
+  EXPECT_EQ(pys[0].samples, kSamples);
+  EXPECT_FALSE(pys[1].ok);
+  EXPECT_NE(pys[1].log.find("junk.dcm"), std::string::npos) << pys[1].log;
+  ASSERT_TRUE(pys[2].ok) << pys[2].log;
+  EXPECT_EQ(pys[2].samples, other.samples);
+  EXPECT_FALSE(pys[3].ok);
+}
+
 // ---------------------------------------------------------------- load, unload
 
 TEST(DcmLoadUnload, RoundTripKeepsValuesAndWritesExplicitLengths) {
+  // Every case's files are written first, then read by each tool in one run.
   TempDir dir;
+  std::vector<const XferCase*> cases;
+  std::vector<std::string> dumpPaths, outPaths;
   for (const XferCase& c : kXferCases) {
     if (!c.writable) continue;
     SCOPED_TRACE(c.label);
@@ -89,11 +128,22 @@ TEST(DcmLoadUnload, RoundTripKeepsValuesAndWritesExplicitLengths) {
     ASSERT_GT(out.size(), 132u);
     EXPECT_EQ(out.substr(128, 4), "DICM") << "written with meta information";
 
-    const std::string inPath = dir.file("in.dcm"), outPath = dir.file("out.dcm");
+    const std::string n = std::to_string(cases.size());
+    const std::string inPath = dir.file("in" + n + ".dcm"), outPath = dir.file("out" + n + ".dcm");
     writeFile(inPath, in);
     writeFile(outPath, out);
-    const CommandResult dumpIn = run("dcmdump " + shellQuote(inPath));
-    const CommandResult dumpOut = run("dcmdump " + shellQuote(outPath));
+    cases.push_back(&c);
+    dumpPaths.insert(dumpPaths.end(), {inPath, outPath});
+    outPaths.push_back(outPath);
+  }
+  const std::vector<CommandResult> dumps = dumpEach(dumpPaths);
+  const std::vector<PixelView> pys = readWithPydicom(outPaths);
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const XferCase& c = *cases[i];
+    SCOPED_TRACE(c.label);
+    const CommandResult& dumpIn = dumps[2 * i];
+    const CommandResult& dumpOut = dumps[2 * i + 1];
     ASSERT_EQ(dumpOut.status, 0) << dumpOut.output;
     EXPECT_EQ(datasetXferOf(dumpOut.output), xferName(c.written));
     EXPECT_NE(dumpIn.output.find("Sequence with undefined length"), std::string::npos) << dumpIn.output;
@@ -101,8 +151,8 @@ TEST(DcmLoadUnload, RoundTripKeepsValuesAndWritesExplicitLengths) {
     EXPECT_EQ(dumpOut.output.find("undefined length"), std::string::npos) << dumpOut.output;
     EXPECT_NE(dumpOut.output.find("[Fixture^Test]"), std::string::npos);
 
-    EXPECT_EQ(readWithDcmdump(outPath).samples, kSamples);
-    const PixelView py = readWithPydicom(outPath);
+    EXPECT_EQ(pixelViewOfDump(dumpOut).samples, kSamples);
+    const PixelView& py = pys[i];
     ASSERT_TRUE(py.ok) << py.log;
     EXPECT_EQ(py.transferSyntax, DcmXfer(c.written).getXferID());
     EXPECT_EQ(py.samples, kSamples);
@@ -171,6 +221,7 @@ TEST(DcmAddPixData, SamplesArriveWithTheirValuesInTheFilesByteOrder) {
   };
   TempDir dir;
   const std::vector<uint16_t> newSamples = {0x1234, 0xFFFE, 0x0080, 0x0100, 0x7FFF, 0xABCD};
+  std::vector<std::string> paths;
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.label);
     FixtureShape shape = greyscale(c.xfer, c.part10);
@@ -182,16 +233,23 @@ TEST(DcmAddPixData, SamplesArriveWithTheirValuesInTheFilesByteOrder) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(samplesViaToolkit(out), newSamples);
 
-    const std::string path = dir.file("out.dcm");
-    writeFile(path, out);
-    const PixelView dump = readWithDcmdump(path);
+    paths.push_back(dir.file("out" + std::to_string(paths.size()) + ".dcm"));
+    writeFile(paths.back(), out);
+  }
+  const std::vector<PixelView> dumps = readWithDcmdump(paths);
+  const std::vector<PixelView> pys = readWithPydicom(paths);
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const AddCase& c = cases[i];
+    SCOPED_TRACE(c.label);
+    const PixelView& dump = dumps[i];
     ASSERT_TRUE(dump.ok) << "exactly one pixel-data element\n" << dump.log;
     EXPECT_EQ(dump.vr, "OW");
     EXPECT_EQ(dump.samples, newSamples);
     const E_TransferSyntax written = c.part10 ? EXS_LittleEndianExplicit : c.xfer;
     EXPECT_EQ(dump.transferSyntax, xferName(written));
 
-    const PixelView py = readWithPydicom(path);
+    const PixelView& py = pys[i];
     ASSERT_TRUE(py.ok) << py.log;
     EXPECT_EQ(py.samples, newSamples);
     // The stored bytes are the input's exactly when its byte order is the file's.
@@ -237,8 +295,10 @@ TEST(DcmAddPixData, ColourBytesAreNeverExchangedAndAllKept) {
       {EXS_BigEndianExplicit, false, 0},
       {EXS_BigEndianExplicit, false, 1},
   };
+  const auto label = [](const auto& c) { return std::string(xferName(c.xfer)) + " code " + std::to_string(c.code); };
+  std::vector<std::string> paths;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(xferName(c.xfer)) + " code " + std::to_string(c.code));
+    SCOPED_TRACE(label(c));
     FixtureShape shape;
     shape.kind = ImageKind::Rgb8;
     shape.rows = shape.columns = 3;
@@ -247,44 +307,65 @@ TEST(DcmAddPixData, ColourBytesAreNeverExchangedAndAllKept) {
     const std::string out = dcmAddPixData(makeDicom(shape), rgb, c.code);
     ASSERT_FALSE(out.empty());
 
-    const std::string path = dir.file("rgb.dcm");
-    writeFile(path, out);
-    const PixelView py = readWithPydicom(path);
+    paths.push_back(dir.file("rgb" + std::to_string(paths.size()) + ".dcm"));
+    writeFile(paths.back(), out);
+  }
+  const std::vector<PixelView> pys = readWithPydicom(paths);
+  const std::vector<PixelView> dumps = readWithDcmdump(paths);
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(label(cases[i]));
+    const PixelView& py = pys[i];
     ASSERT_TRUE(py.ok) << py.log;
     EXPECT_EQ(py.bitsAllocated, 8);
     EXPECT_EQ(py.vr, "OB");
     EXPECT_EQ(py.pixelBytes, rgb + std::string(1, '\0')) << "every byte, padded to even length in the file";
-    const PixelView dump = readWithDcmdump(path);
+    const PixelView& dump = dumps[i];
     ASSERT_TRUE(dump.ok) << dump.log;
     EXPECT_EQ(dump.pixelBytes.substr(0, rgb.size()), rgb);
   }
 }
 
-TEST(DcmAddPixData, OutputsPassTheIodValidator) {
-  TempDir dir;
-  FixtureShape grey = greyscale(EXS_LittleEndianExplicit, true);
-  grey.withPixels = false;
-  FixtureShape colour;
-  colour.kind = ImageKind::Rgb8;
-  colour.withPixels = false;
-  const struct {
-    const char* label;
-    std::string file;
-    const char* iod;  // the IOD the validator recognises
-  } outputs[] = {
-      {"MR greyscale", dcmAddPixData(makeDicom(grey), bytesOf(kSamples, true), 0), "MRImage"},
-      {"secondary capture colour", dcmAddPixData(makeDicom(colour), std::string(18, '\x40'), 0), "SCImage"},
-  };
-  for (const auto& o : outputs) {
-    SCOPED_TRACE(o.label);
-    ASSERT_FALSE(o.file.empty());
-    writeFile(dir.file("v.dcm"), o.file);
-    const CommandResult r = run("dciodvfy " + shellQuote(dir.file("v.dcm")));
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find(o.iod), std::string::npos) << "the validator ran and knew the IOD\n" << r.output;
-    EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
-  }
+// The validator takes one file at a time, so each output is a test of its own.
+struct IodCase {
+  const char* name;  // the test's name
+  FixtureShape header;
+  std::string pixels;
+  const char* iod;  // the IOD the validator recognises
+};
+
+FixtureShape withoutPixels(FixtureShape shape) {
+  shape.withPixels = false;
+  return shape;
 }
+
+FixtureShape colour() {
+  FixtureShape shape;
+  shape.kind = ImageKind::Rgb8;
+  return shape;
+}
+
+class DcmAddPixDataIod : public testing::TestWithParam<IodCase> {};
+
+TEST_P(DcmAddPixDataIod, OutputPassesTheIodValidator) {
+  const IodCase& o = GetParam();
+  const std::string file = dcmAddPixData(makeDicom(o.header), o.pixels, 0);
+  ASSERT_FALSE(file.empty());
+
+  TempDir dir;
+  writeFile(dir.file("v.dcm"), file);
+  const CommandResult r = run("dciodvfy " + shellQuote(dir.file("v.dcm")));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find(o.iod), std::string::npos) << "the validator ran and knew the IOD\n" << r.output;
+  EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DcmAddPixDataIod,
+    testing::Values(IodCase{"MrGreyscale", withoutPixels(greyscale(EXS_LittleEndianExplicit, true)),
+                            bytesOf(kSamples, true), "MRImage"},
+                    IodCase{"SecondaryCaptureColour", withoutPixels(colour()), std::string(18, '\x40'), "SCImage"}),
+    [](const testing::TestParamInfo<IodCase>& info) { return std::string(info.param.name); });
 
 TEST(DcmAddPixData, FailuresGiveAnEmptyString) {
   std::string out = "not touched";
@@ -375,6 +456,8 @@ TEST(DcmRplPixData, FloatsAreTruncatedAndKeepTheirLow16Bits) {
 
 TEST(DcmRplPixData, RoundTripThroughGetKeepsTheSamples) {
   TempDir dir;
+  std::vector<const XferCase*> cases;
+  std::vector<std::string> paths;
   for (const XferCase& c : kXferCases) {
     if (!c.writable) continue;
     SCOPED_TRACE(c.label);
@@ -382,8 +465,16 @@ TEST(DcmRplPixData, RoundTripThroughGetKeepsTheSamples) {
     int code = UNSET;
     const std::string out = dcmRplPixData(file, dcmGetPixData(file, code));
     EXPECT_EQ(samplesViaToolkit(out), kSamples);
-    writeFile(dir.file("rt.dcm"), out);
-    const PixelView dump = readWithDcmdump(dir.file("rt.dcm"));
+    cases.push_back(&c);
+    paths.push_back(dir.file("rt" + std::to_string(paths.size()) + ".dcm"));
+    writeFile(paths.back(), out);
+  }
+  const std::vector<PixelView> dumps = readWithDcmdump(paths);
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const XferCase& c = *cases[i];
+    SCOPED_TRACE(c.label);
+    const PixelView& dump = dumps[i];
     ASSERT_TRUE(dump.ok) << dump.log;
     EXPECT_EQ(dump.samples, kSamples);
     EXPECT_EQ(dump.transferSyntax, xferName(c.written));
@@ -438,6 +529,11 @@ TEST(DcmFileFunctionsDeathTest, ReadersEndTheProcessWhenTheSourceCannotBeRead) {
   EXPECT_EXIT(get(junkPath), testing::ExitedWithCode(1), "dcmGetPixData: Problem reading from " + name + "\n");
   EXPECT_EXIT(getValues(junkPath), testing::ExitedWithCode(1), "dcmGetPixData: Problem reading from " + name);
   EXPECT_EXIT(rpl(junkPath), testing::ExitedWithCode(1), "dcmRplPixData: Problem reading from " + name);
+  // A name that opens but cannot be read.
+  EXPECT_EXIT(get(dir.path()), testing::ExitedWithCode(1),
+              "dcmGetPixData: Problem reading from " + regexQuote(dir.path()) + "\n");
+  EXPECT_EXIT(rpl(dir.path()), testing::ExitedWithCode(1),
+              "dcmRplPixData: Problem reading from " + regexQuote(dir.path()) + "\n");
 
   EXPECT_EXIT(get(notDicom), testing::ExitedWithCode(1),
               loadWarning + ".*" + regexQuote("dcmGetPixData: Problem loading DICOM string"));

@@ -275,47 +275,34 @@ std::string lineValue(const std::string& text, const std::string& key) {
   return "";
 }
 
-}  // namespace
-
-PixelView readWithPydicom(const std::string& path) {
-  static const char* script =
-      "import sys, pydicom\n"
-      "d = pydicom.dcmread(sys.argv[1])\n"
-      "e = d[0x7FE00010]\n"
-      "print('TS', d.file_meta.TransferSyntaxUID)\n"
-      "print('BITS', d.BitsAllocated)\n"
-      "print('VR', e.VR)\n"
-      "print('LE', int(d.is_little_endian))\n"
-      "print('PIX', e.value.hex())\n";
-  // Debian's python3-pydicom belongs to the system interpreter, which a
-  // python3 earlier on PATH may shadow.
-  const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  PixelView view;
-  const CommandResult r = run(std::string(python) + " -c " + shellQuote(script) + " " + shellQuote(path));
-  view.log = r.output;
-  if (r.status != 0) return view;
-  view.transferSyntax = lineValue(r.output, "TS");
-  view.bitsAllocated = std::atoi(lineValue(r.output, "BITS").c_str());
-  view.vr = lineValue(r.output, "VR");
-  const bool little = lineValue(r.output, "LE") == "1";
-  view.pixelBytes = unhex(lineValue(r.output, "PIX"));
-  if (view.bitsAllocated == 16) {
-    for (std::size_t i = 0; i + 1 < view.pixelBytes.size(); i += 2) {
-      const auto a = static_cast<unsigned char>(view.pixelBytes[i]);
-      const auto b = static_cast<unsigned char>(view.pixelBytes[i + 1]);
-      view.samples.push_back(static_cast<uint16_t>(little ? (a | b << 8) : (a << 8 | b)));
-    }
+// The lines of `text` from each line beginning with `mark` to the next such
+// line (the mark's line included); an empty list when their number is not
+// `count`.
+std::vector<std::string> sections(const std::string& text, const std::string& mark, std::size_t count) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t next = text.find('\n', pos);
+    const std::size_t end = next == std::string::npos ? text.size() : next + 1;
+    if (text.compare(pos, mark.size(), mark) == 0) out.emplace_back();
+    if (!out.empty()) out.back().append(text, pos, end - pos);
+    pos = end;
   }
-  view.ok = true;
-  return view;
+  if (out.size() != count) out.clear();
+  return out;
 }
 
-PixelView readWithDcmdump(const std::string& path) {
+bool reportsError(const std::string& text) {
+  return text.find("\nE: ") != std::string::npos || text.rfind("E: ", 0) == 0;
+}
+
+}  // namespace
+
+PixelView pixelViewOfDump(const CommandResult& dump) {
   PixelView view;
-  const CommandResult r = run("dcmdump +L " + shellQuote(path));
-  view.log = r.output;
-  if (r.status != 0 || r.output.find("\nE: ") != std::string::npos || r.output.rfind("E: ", 0) == 0) return view;
-  std::istringstream in(r.output);
+  view.log = dump.output;
+  if (dump.status != 0) return view;
+  std::istringstream in(dump.output);
   std::string line;
   int pixelLines = 0;
   while (std::getline(in, line)) {
@@ -334,6 +321,103 @@ PixelView readWithDcmdump(const std::string& path) {
   view.ok = pixelLines == 1;
   return view;
 }
+
+std::vector<PixelView> readWithPydicom(const std::vector<std::string>& paths) {
+  // Each file's lines follow its own FILE line; a file pydicom cannot read
+  // leaves its traceback there instead of the DONE line. Messages share
+  // the one output stream, so they stay with the file they are about.
+  static const char* script =
+      "import sys, traceback\n"
+      "sys.stderr = sys.stdout\n"
+      "import pydicom\n"
+      "for path in sys.argv[1:]:\n"
+      "    print('FILE', path)\n"
+      "    try:\n"
+      "        d = pydicom.dcmread(path)\n"
+      "        e = d[0x7FE00010]\n"
+      "        print('TS', d.file_meta.TransferSyntaxUID)\n"
+      "        print('BITS', d.BitsAllocated)\n"
+      "        print('VR', e.VR)\n"
+      "        print('LE', int(d.is_little_endian))\n"
+      "        print('PIX', e.value.hex())\n"
+      "        print('DONE')\n"
+      "    except Exception:\n"
+      "        traceback.print_exc()\n"
+      "    sys.stdout.flush()\n";
+  // Debian's python3-pydicom belongs to the system interpreter, which a
+  // python3 earlier on PATH may shadow.
+  const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  std::string command = std::string(python) + " -c " + shellQuote(script);
+  for (const std::string& path : paths) command += " " + shellQuote(path);
+  const CommandResult r = run(command);
+  const std::vector<std::string> pieces = sections(r.output, "FILE ", paths.size());
+
+  std::vector<PixelView> views(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    PixelView& view = views[i];
+    view.log = pieces.empty() ? r.output : pieces[i];
+    if (r.status != 0 || pieces.empty() || lineValue(pieces[i], "FILE") != paths[i] ||
+        pieces[i].find("\nDONE\n") == std::string::npos)
+      continue;
+    const std::string& text = pieces[i];
+    view.transferSyntax = lineValue(text, "TS");
+    view.bitsAllocated = std::atoi(lineValue(text, "BITS").c_str());
+    view.vr = lineValue(text, "VR");
+    const bool little = lineValue(text, "LE") == "1";
+    view.pixelBytes = unhex(lineValue(text, "PIX"));
+    if (view.bitsAllocated == 16) {
+      for (std::size_t k = 0; k + 1 < view.pixelBytes.size(); k += 2) {
+        const auto a = static_cast<unsigned char>(view.pixelBytes[k]);
+        const auto b = static_cast<unsigned char>(view.pixelBytes[k + 1]);
+        view.samples.push_back(static_cast<uint16_t>(little ? (a | b << 8) : (a << 8 | b)));
+      }
+    }
+    view.ok = true;
+  }
+  return views;
+}
+
+PixelView readWithPydicom(const std::string& path) { return readWithPydicom(std::vector<std::string>{path}).front(); }
+
+std::vector<CommandResult> dumpEach(const std::vector<std::string>& paths) {
+  // +F heads each file's dump with "# dcmdump (k/n): name". The tool
+  // flushes every line it prints, so an error it reports about a file
+  // comes out after that file's heading and before the next one.
+  std::string command = "dcmdump +L +F";
+  for (const std::string& path : paths) command += " " + shellQuote(path);
+  const CommandResult r = run(command);
+  const std::vector<std::string> pieces = sections(r.output, "# dcmdump (", paths.size());
+
+  std::vector<CommandResult> dumps(paths.size());
+  bool anyError = false;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    CommandResult& dump = dumps[i];
+    const std::string heading =
+        "# dcmdump (" + std::to_string(i + 1) + "/" + std::to_string(paths.size()) + "): " + paths[i] + "\n";
+    const bool found = !pieces.empty() && pieces[i].rfind(heading, 0) == 0;
+    dump.output = found ? pieces[i] : r.output;
+    dump.status = found && !reportsError(pieces[i]) ? 0 : 1;
+    anyError = anyError || dump.status != 0;
+  }
+  // A failed run whose failure no file's dump shows fails every file.
+  for (CommandResult& dump : dumps) {
+    if (r.status == -1) {
+      dump.status = -1;
+    } else if (r.status != 0 && !anyError) {
+      dump.status = 1;
+      dump.output = r.output;
+    }
+  }
+  return dumps;
+}
+
+std::vector<PixelView> readWithDcmdump(const std::vector<std::string>& paths) {
+  std::vector<PixelView> views;
+  for (const CommandResult& dump : dumpEach(paths)) views.push_back(pixelViewOfDump(dump));
+  return views;
+}
+
+PixelView readWithDcmdump(const std::string& path) { return readWithDcmdump(std::vector<std::string>{path}).front(); }
 
 std::vector<uint16_t> samplesViaToolkit(const std::string& bytes) {
   DcmInputBufferStream stream;

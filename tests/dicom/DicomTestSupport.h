@@ -83,8 +83,20 @@ struct PixelView {
 };
 // pydicom's reading of a file.
 PixelView readWithPydicom(const std::string& path);
+// pydicom's readings of the files, in their order, from one run of it.
+std::vector<PixelView> readWithPydicom(const std::vector<std::string>& paths);
 // dcmdump's reading of the 16-bit pixel values of a file.
 PixelView readWithDcmdump(const std::string& path);
+// dcmdump's readings of the files, in their order, from one run of it.
+std::vector<PixelView> readWithDcmdump(const std::vector<std::string>& paths);
+
+// dcmdump's dump (+L: long values in full) of each file, in their order,
+// from one run of the tool: the status is 0 when it dumped the file without
+// reporting an error, 1 when it reported one, and -1 for every file when the
+// run itself did not end normally.
+std::vector<CommandResult> dumpEach(const std::vector<std::string>& paths);
+// The reading of the 16-bit pixel values in one of those dumps.
+PixelView pixelViewOfDump(const CommandResult& dump);
 
 // Values of the 16-bit pixel data read back through DCMTK.
 std::vector<uint16_t> samplesViaToolkit(const std::string& bytes);

@@ -1,63 +1,49 @@
-// Header bytes for tests: raw headers made through the header classes and
-// their setters, image-header words placed from the model's own tables.
+// Header bytes for tests, built from the format numbers (FormatNumbers.h):
+// raw headers of zeros that their identifying items identify, image-header
+// words where the control header stands.
 #pragma once
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <unistd.h>
 
-#include "GERawHdr.h"
-#include "HdrStatics.h"
+#include "FormatNumbers.h"
 
 namespace fixtures {
 
+// The 32-bit word w at `off`, byte by byte in byte order `order` (0: most
+// significant byte first, 1: least significant first).
 inline void putWord(std::string& b, std::size_t off, std::uint32_t w, int order) {
-  unsigned char u[4];
-  std::memcpy(u, &w, 4);
-  if (order == 0) std::swap(u[0], u[3]), std::swap(u[1], u[2]);
-  std::memcpy(b.data() + off, u, 4);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const unsigned shift = order == 0 ? 24 - 8 * static_cast<unsigned>(k) : 8 * static_cast<unsigned>(k);
+    b[off + k] = static_cast<char>((w >> shift) & 0xFFu);
+  }
 }
 
-// Gives a bound raw header the identifying fields of its version: the
-// revision number (the first accepted one, or the float of bits `revBits`)
-// and the revision text (the first accepted one, or `grev`).
-inline void identify(GERawHdr& h, const std::string& grev = "", std::uint32_t revBits = 0) {
-  const auto& t = hdrLayout();
-  h.rdbHdr.rdbRevision(revBits ? std::bit_cast<float>(revBits) : t.RawRevs.at(h.rawVersion).front());
-  std::string text = grev;
-  if (text.empty() && t.RawGrevs.count(h.rawVersion)) text = t.RawGrevs.at(h.rawVersion).front();
-  if (!text.empty()) h.seriesData.grev(text.substr(0, 2));
-}
-
-// The header bytes as a P-file holds them: the blocks, then zeros up to the
-// header size (raw version 0 has two bytes beyond its last block).
-inline std::string fileBytes(const GERawHdr& h) {
-  std::string b = h.retHdr();
-  b.resize(static_cast<std::size_t>(hdrLayout().RawHdrSz.at(h.rawVersion)), '\0');
-  return b;
-}
-
-// A zeroed raw header of version v that its revision number and text
-// identify (see identify), made through the header's own setters.
+// A zeroed raw header of version v, as a P-file holds it, that its revision
+// number and text identify: the first accepted revision number (or the float
+// of bits `revBits`) at offset 0 and the first accepted revision text (or
+// `grev`) at the version's text offset.
 inline std::string rawHeader(int v, int order, const std::string& grev = "", std::uint32_t revBits = 0) {
-  GERawHdr h(v, order);
-  identify(h, grev, revBits);
-  return fileBytes(h);
+  const formats::Raw& f = formats::raw(v);
+  std::string b(static_cast<std::size_t>(f.size), '\0');
+  putWord(b, 0, revBits ? revBits : f.rev, order);
+  const std::string text = (grev.empty() ? std::string(f.text) : grev).substr(0, 2);
+  std::copy(text.begin(), text.end(), b.begin() + f.textOff);
+  return b;
 }
 
 // Image header bytes of version v: magic and total length L (counted from the
 // control header); `size` bytes in all.
 inline std::string imgHeader(int v, int order, std::int32_t L, std::size_t size) {
-  const auto& t = hdrLayout();
+  const formats::Img& f = formats::img(v);
   std::string b(size, '\0');
-  const int ctrl = t.ImgHdrSz.at(v);
-  putWord(b, ctrl, static_cast<std::uint32_t>(t.ImgMagic.at(v)), order);
-  putWord(b, ctrl + 4, static_cast<std::uint32_t>(L), order);
+  putWord(b, f.ctrlOff, f.magic, order);
+  putWord(b, f.ctrlOff + 4, static_cast<std::uint32_t>(L), order);
   return b;
 }
 

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "FormatNumbers.h"
 #include "GEImgHdr.h"
-#include "HdrStatics.h"
 
 namespace imgfix {
 
-// The image version codes, ascending.
-inline std::vector<int> imageVersions() {
-  std::vector<int> out;
-  for (const auto& [v, kind] : VerFile())
-    if (kind == FILE_KIND_IMG) out.push_back(v);
-  return out;
-}
+using formats::imageVersions;
 
 // n bytes rising by 7 from `seed`. Four such bytes never spell a magic number
 // or a raw revision number, so patterned sections cannot fool detection.
@@ -28,18 +22,17 @@ inline std::string pattern(std::size_t n, int seed) {
   return s;
 }
 
-inline int secSize(int id, int v) { return subSecSize(id, v).value_or(-1); }
-
 // A header of version v whose sections, histogram, control values and areas
 // all hold recognisable, distinct contents. Version 7 headers keep their
 // unpack, compression, text and graphics areas empty (a reader drops them).
 inline void fill(GEImgHdr& h, int v, int order) {
   h.init(v, order);
-  h.suiteData.assign(pattern(secSize(SEC_SUITE, v), 1), v, order);
-  h.examData.assign(pattern(secSize(SEC_EXAM, v), 2), v, order);
-  h.seriesData.assign(pattern(secSize(SEC_SERIES, v), 3), v, order);
-  h.mrImgData.assign(pattern(secSize(SEC_MRIMG, v), 4), v, order);
-  h.histData.assign(pattern(secSize(SEC_HIST, v), 5), v, 0);
+  const formats::Img& f = formats::img(v);
+  h.suiteData.assign(pattern(f.suite, 1), v, order);
+  h.examData.assign(pattern(f.exam, 2), v, order);
+  h.seriesData.assign(pattern(f.series, 3), v, order);
+  h.mrImgData.assign(pattern(f.image, 4), v, order);
+  h.histData.assign(pattern(formats::kHistogramLen, 5), v, 0);
   h.imgCtrl.width(256);
   h.imgCtrl.height(192);
   h.imgCtrl.pixelDepth(16);
@@ -63,9 +56,9 @@ inline void fill(GEImgHdr& h, int v, int order) {
 }
 
 // Overwrites the 4-byte control-header field at `fieldOff` of written bytes
-// of version v (control header at ImgHdrSz).
+// of version v.
 inline void patchCtrl(std::string& bytes, int v, int fieldOff, std::int32_t value, int order) {
-  fixtures::putWord(bytes, hdrLayout().ImgHdrSz.at(v) + fieldOff, static_cast<std::uint32_t>(value), order);
+  fixtures::putWord(bytes, formats::img(v).ctrlOff + fieldOff, static_cast<std::uint32_t>(value), order);
 }
 
 // Control-header field offsets used by the patches.
@@ -73,7 +66,8 @@ enum CtrlField : int {
   HDR_LENGTH = 4,
   D_UNIQUE = 56, L_UNIQUE = 60, D_UNPACK = 64, L_UNPACK = 68, D_COMPRESS = 72, L_COMPRESS = 76,
   D_HIST = 80, L_HIST = 84, D_TEXT = 88, L_TEXT = 92, D_GRAPHICS = 96, L_GRAPHICS = 100,
-  D_USER = 116, L_USER = 120, D_SUITE = 124, L_SUITE = 128, D_EXAM = 132, L_EXAM = 136
+  D_USER = 116, L_USER = 120, D_SUITE = 124, L_SUITE = 128, D_EXAM = 132, L_EXAM = 136,
+  D_SERIES = 140, L_SERIES = 144, D_IMAGE = 148, L_IMAGE = 152
 };
 
 // Whether every section and area of h is empty.

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "FormatNumbers.h"
 #include "GEImgHdr.h"
 #include "GEImgHdrFixtures.h"
 
@@ -26,7 +27,7 @@ TEST(GEImgHdrNew, DefaultsInEveryImageVersionAndByteOrder) {
       EXPECT_EQ(h.byteOrder(), order);
       EXPECT_EQ(h.hdrSize(), -1);
       EXPECT_EQ(h.imgCtrl.size(), v == 1 ? 156 : 124);
-      EXPECT_EQ(h.imgCtrl.magicNumber(), hdrLayout().ImgMagic.at(v));
+      EXPECT_EQ(h.imgCtrl.magicNumber(), static_cast<std::int32_t>(formats::img(v).magic));
       EXPECT_EQ(h.imgCtrl.compression(), 1);
       EXPECT_EQ(h.imgCtrl.defaultWindow(), 100);
       EXPECT_EQ(h.imgCtrl.defaultLevel(), 50);
@@ -45,10 +46,10 @@ TEST(GEImgHdrNew, DefaultsInEveryImageVersionAndByteOrder) {
       EXPECT_EQ(h.histData.bytes().substr(0, 4), std::string("\0\0\0\1", 4));
       EXPECT_EQ(h.histData.histPos00(), 1);
       EXPECT_TRUE(allZero(h.histData.bytes().substr(4)));
-      EXPECT_EQ(h.suiteData.size(), secSize(SEC_SUITE, v));
-      EXPECT_EQ(h.examData.size(), secSize(SEC_EXAM, v));
-      EXPECT_EQ(h.seriesData.size(), secSize(SEC_SERIES, v));
-      EXPECT_EQ(h.mrImgData.size(), secSize(SEC_MRIMG, v));
+      EXPECT_EQ(h.suiteData.size(), formats::img(v).suite);
+      EXPECT_EQ(h.examData.size(), formats::img(v).exam);
+      EXPECT_EQ(h.seriesData.size(), formats::img(v).series);
+      EXPECT_EQ(h.mrImgData.size(), formats::img(v).image);
       for (const GESubSec* s : {static_cast<const GESubSec*>(&h.suiteData), static_cast<const GESubSec*>(&h.examData),
                                 static_cast<const GESubSec*>(&h.seriesData),
                                 static_cast<const GESubSec*>(&h.mrImgData)})
@@ -257,6 +258,78 @@ TEST(GEImgHdrRead, DamagedHeadersAreRefusedBeforeAnySectionIsLoaded) {
   }
 }
 
+// A 5X header places its sections by its own control header. One that the
+// header does not hold whole (it starts at the header's end, or runs past
+// it) is refused before anything is loaded, by bytes and by name; nothing
+// is written from the refused header either.
+constexpr std::int32_t kFilled5XSize = 156 + 80 + 12 + 9 + 2068 + 33 + 17 + 114 + 1024 + 1020 + 1022 + 21;
+
+TEST(GEImgHdrRead, A5XSectionTheHeaderDoesNotHoldWholeIsRefused) {
+  struct Case {
+    const char* what;
+    int field;
+    std::int32_t value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"MR image at the end", D_IMAGE, kFilled5XSize,
+       "The MR image section of 1022 bytes at 5576 does not lie inside the header of 5576 bytes"},
+      {"MR image cut short", D_IMAGE, kFilled5XSize - 100,
+       "The MR image section of 1022 bytes at 5476 does not lie inside the header of 5576 bytes"},
+      {"series one byte short", D_SERIES, kFilled5XSize - 1019,
+       "The series section of 1020 bytes at 4557 does not lie inside the header of 5576 bytes"},
+      {"exam at the end", D_EXAM, kFilled5XSize,
+       "The exam section of 1024 bytes at 5576 does not lie inside the header of 5576 bytes"},
+      {"suite cut short", D_SUITE, kFilled5XSize - 50,
+       "The suite section of 114 bytes at 5526 does not lie inside the header of 5576 bytes"},
+  };
+  for (const Case& c : cases) {
+    for (int order : {0, 1}) {
+      GEImgHdr src(1, order);
+      imgfix::fill(src, 1, order);
+      std::string b = src.retHdr(UNSET);
+      ASSERT_EQ(b.size(), static_cast<std::size_t>(kFilled5XSize));
+      patchCtrl(b, 1, c.field, c.value, order);
+      TempFile f(b);
+      for (bool byName : {false, true}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", order " << order << (byName ? ", by name" : ", as bytes"));
+        GEImgHdr h(3, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(h.assign(byName ? f.str() : b), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("GEImgHdr::create: ") + c.message + "\n");
+        EXPECT_TRUE(allEmpty(h));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(h.retHdr(3), "Not Defined");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "GEImgHdr::retHdr: GEImgCtrl holds no bytes; no header is written\n");
+      }
+    }
+  }
+}
+
+// A control header that the header's length cuts short is refused the same
+// way (its own loader would end the process).
+TEST(GEImgHdrRead, AControlHeaderCutShortIsRefused) {
+  struct Case {
+    int v;
+    std::int32_t L;
+    std::size_t size;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 100, 100, "The control header section of 156 bytes at 0 does not lie inside the header of 100 bytes"},
+      {3, 100, 3328, "The control header section of 124 bytes at 3228 does not lie inside the header of 3328 bytes"},
+  };
+  for (const Case& c : cases) {
+    const std::string b = fixtures::imgHeader(c.v, 0, c.L, c.size);
+    GEImgHdr h(UNSET, UNSET);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(h.assign(b), -1) << c.v;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("GEImgHdr::create: ") + c.message + "\n");
+    EXPECT_TRUE(allEmpty(h)) << c.v;
+  }
+}
+
 TEST(GEImgHdrRead, TruncatedFileIsRefused) {
   GEImgHdr src(11, 0);
   imgfix::fill(src, 11, 0);
@@ -306,7 +379,7 @@ TEST(GEImgHdrRead, AnAreaMayStartAtTheEndOfTheHeaderButNotPastIt) {
   imgfix::fill(src, 13, 0);
   src.graphicsArea.clear();
   std::string b = src.retHdr(UNSET);
-  const std::int32_t end = static_cast<std::int32_t>(b.size()) - hdrLayout().ImgHdrSz.at(13);
+  const std::int32_t end = static_cast<std::int32_t>(b.size()) - formats::img(13).ctrlOff;
   patchCtrl(b, 13, D_GRAPHICS, end, 0);
   GEImgHdr atEnd(UNSET, UNSET);
   EXPECT_EQ(atEnd.assign(b), 0);
@@ -375,6 +448,27 @@ TEST_F(GEImgHdrDeathTest, ConstructionFromSomethingUnreadableEndsTheProcess) {
   std::string b = src.retHdr(UNSET);
   patchCtrl(b, 3, D_HIST, 1 << 20, 1);
   EXPECT_EXIT(GEImgHdr h(b), testing::ExitedWithCode(1), "Area offset .*\nGEImgHdr::GEImgHdr: Can't init, leaving...");
+}
+
+TEST_F(GEImgHdrDeathTest, A5XSectionTheHeaderDoesNotHoldWholeEndsTheConstruction) {
+  // Cut short, the section's own loader used to end the process; now the
+  // header refuses it and the constructor ends it with its own message.
+  struct Case {
+    std::int32_t dImage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kFilled5XSize, "The MR image section of 1022 bytes at 5576 does not lie inside the header of 5576 bytes"},
+      {kFilled5XSize - 100, "The MR image section of 1022 bytes at 5476 does not lie inside the header of 5576 bytes"},
+  };
+  for (const Case& c : cases) {
+    GEImgHdr src(1, 0);
+    imgfix::fill(src, 1, 0);
+    std::string b = src.retHdr(UNSET);
+    patchCtrl(b, 1, D_IMAGE, c.dImage, 0);
+    EXPECT_EXIT(GEImgHdr h(b), testing::ExitedWithCode(1),
+                std::string("^GEImgHdr::create: ") + c.message + "\nGEImgHdr::GEImgHdr: Can't init, leaving...\n$");
+  }
 }
 
 TEST_F(GEImgHdrDeathTest, A5XSectionLengthOtherThanItsSizeEndsTheProcess) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <initializer_list>
 
+#include "FormatNumbers.h"
 #include "GEImgHdr.h"
 #include "GEImgHdrFixtures.h"
 
@@ -12,6 +14,23 @@ namespace {
 using fixtures::TempFile;
 using imgfix::imageVersions;
 using imgfix::pattern;
+
+// Every field of two histograms holds the same value, whatever byte order
+// each is held in (the float compared by its bits).
+void expectSameHistogram(const GEHistData& got, const GEHistData& want) {
+  EXPECT_EQ(got.histPos00(), want.histPos00());
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.histPos01()), std::bit_cast<std::uint32_t>(want.histPos01()));
+  EXPECT_EQ((std::vector<std::int32_t>{got.histPos02(), got.minPixel(), got.maxPixel(), got.histPos05(),
+                                       got.histPos06(), got.histPos07()}),
+            (std::vector<std::int32_t>{want.histPos02(), want.minPixel(), want.maxPixel(), want.histPos05(),
+                                       want.histPos06(), want.histPos07()}));
+  EXPECT_EQ(got.histPos08(), want.histPos08());
+}
+
+// Version 7 files hold the histogram in the header's byte order, all others
+// big-endian: the bytes of a big-endian histogram come back unchanged except
+// in a little-endian version-7 header.
+bool histogramBytesKept(int target, int order) { return target != 7 || order == 0; }
 
 // Control-header fields in the order of the layout tables below.
 std::vector<std::int32_t> placement(const GEImgCtrl& c) {
@@ -81,7 +100,7 @@ TEST(GEImgHdrWrite, FilledHeaderAs5XAndLX) {
       imgfix::fill(h, 3, order);
       const std::string b = h.retHdr(c.t);
       ASSERT_EQ(b.size(), c.size);
-      const int ctrlAt = hdrLayout().ImgHdrSz.at(c.t);
+      const int ctrlAt = formats::img(c.t).ctrlOff;
       const GEImgCtrl ctrl(b.substr(ctrlAt, c.t == 1 ? 156 : 124), c.t, order);
       EXPECT_EQ(ctrl.hdrLength(), c.hdrLength);
       EXPECT_EQ(ctrl.hdrVersion(), c.hdrVersion);
@@ -167,7 +186,10 @@ TEST(GEImgHdrWrite, EveryVersionReadsBackAsWritten) {
         EXPECT_EQ(r.examData.bytes(), h.examData.bytes());
         EXPECT_EQ(r.seriesData.bytes(), h.seriesData.bytes());
         EXPECT_EQ(r.mrImgData.bytes(), h.mrImgData.bytes());
-        EXPECT_EQ(r.histData.bytes(), h.histData.bytes());
+        expectSameHistogram(r.histData, h.histData);
+        if (histogramBytesKept(v, order)) {
+          EXPECT_EQ(r.histData.bytes(), h.histData.bytes());
+        }
         EXPECT_EQ(r.userDataArea, h.userDataArea);
         using Getter = std::int32_t (GEImgCtrl::*)() const;
         for (Getter g : std::initializer_list<Getter>{&GEImgCtrl::width, &GEImgCtrl::height, &GEImgCtrl::pixelDepth, &GEImgCtrl::compression,
@@ -177,7 +199,7 @@ TEST(GEImgHdrWrite, EveryVersionReadsBackAsWritten) {
           EXPECT_EQ((r.imgCtrl.*g)(), (h.imgCtrl.*g)());
         EXPECT_EQ(r.imgCtrl.pixelSum(), 0xBEEF);
         if (v != 7) {
-          EXPECT_EQ(r.imgCtrl.magicNumber(), hdrLayout().ImgMagic.at(v));
+          EXPECT_EQ(r.imgCtrl.magicNumber(), static_cast<std::int32_t>(formats::img(v).magic));
           EXPECT_EQ(r.uniqueIdArea, h.uniqueIdArea);
           EXPECT_EQ(r.unpackArea, h.unpackArea);
           EXPECT_EQ(r.compressArea, h.compressArea);
@@ -241,7 +263,10 @@ TEST(GEImgHdrWrite, ConversionsCarryEveryFieldPresentInBothVersions) {
         expectFieldsCarried(h.examData, r.examData, GEExamData::fieldList(), "exam");
         expectFieldsCarried(h.seriesData, r.seriesData, GESeriesData::fieldList(), "series");
         expectFieldsCarried(h.mrImgData, r.mrImgData, GEMRImgData::fieldList(), "image");
-        EXPECT_EQ(r.histData.bytes(), h.histData.bytes());
+        expectSameHistogram(r.histData, h.histData);
+        if (histogramBytesKept(t, order)) {
+          EXPECT_EQ(r.histData.bytes(), h.histData.bytes());
+        }
         EXPECT_EQ(r.imgCtrl.width(), 256);
         EXPECT_EQ(r.imgCtrl.defaultLevel(), -300);
         EXPECT_EQ(r.userDataArea, h.userDataArea);
@@ -293,5 +318,99 @@ TEST(GEImgHdrWrite, ASectionThatCannotBeConvertedFailsTheHeader) {
   // Its own version needs no conversion.
   EXPECT_EQ(h.retHdr(3).size(), 3228u + 124u + 2068u + 80u + 12u + 9u + 33u + 17u + 21u);
 }
+
+// A header put together by hand that lacks its control header or one of the
+// four sections is not written: those are placed at sizes its reader relies
+// on (an LX file without its MR image section would hold the control header
+// 1044 bytes early and no longer be recognised).
+TEST(GEImgHdrWrite, AHeaderLackingAFixedSectionIsNotWritten) {
+  struct Case {
+    const char* what;
+    void (*drop)(GEImgHdr&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"control header", [](GEImgHdr& h) { h.imgCtrl.assign("", 3, 1); },
+       "GEImgHdr::retHdr: GEImgCtrl holds no bytes; no header is written\n"},
+      {"suite", [](GEImgHdr& h) { h.suiteData.assign("", 3, 1); },
+       "GEImgHdr::retHdr: GESuiteData holds no bytes; no header is written\n"},
+      {"exam", [](GEImgHdr& h) { h.examData.init(3, 1); },
+       "GEImgHdr::retHdr: GEExamData holds no bytes; no header is written\n"},
+      {"series", [](GEImgHdr& h) { h.seriesData.init(UNSET, UNSET); },
+       "GEImgHdr::retHdr: GESeriesData holds no bytes; no header is written\n"},
+      {"MR image", [](GEImgHdr& h) { h.mrImgData.assign("", 3, 1); },
+       "GEImgHdr::retHdr: GEMRImgData holds no bytes; no header is written\n"},
+  };
+  for (const Case& c : cases) {
+    for (int target : {UNSET, 1, 3, 7, 29}) {
+      SCOPED_TRACE(testing::Message() << c.what << " -> " << target);
+      GEImgHdr h(3, 1);
+      imgfix::fill(h, 3, 1);
+      c.drop(h);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(h.retHdr(target), "Not Defined");
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    }
+  }
+  // Without a version, sections bound by hand are not enough either.
+  GEImgHdr none(UNSET, UNSET);
+  none.suiteData.assign(pattern(116, 1), 3, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(none.retHdr(3), "Not Defined");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "GEImgHdr::retHdr: GEImgCtrl holds no bytes; no header is written\n");
+}
+
+// The histogram written in and read back from version 7, whose reader takes
+// it in the header's byte order, and from there written again in the other
+// versions, whose readers take it big-endian: every field keeps its value.
+class GEImgHdrHistogramOrder : public testing::TestWithParam<int> {};
+
+TEST_P(GEImgHdrHistogramOrder, EveryFieldSurvivesVersion7AndBack) {
+  const int order = GetParam();
+  GEImgHdr h(3, order);
+  ASSERT_EQ(h.histData.histPos00(), 1);
+  h.histData.histPos01(2.5f);
+  h.histData.histPos02(std::int16_t{-2});
+  h.histData.minPixel(std::int16_t{-300});
+  h.histData.maxPixel(std::int16_t{0x1234});
+  h.histData.histPos05(std::int16_t{5});
+  h.histData.histPos06(std::int16_t{-6});
+  h.histData.histPos07(std::int16_t{0x7F01});
+  std::vector<std::uint16_t> bins(1024);
+  for (std::size_t k = 0; k < bins.size(); ++k) bins[k] = static_cast<std::uint16_t>(37 * k + 1);
+  ASSERT_EQ(h.histData.histPos08(bins), 0);
+
+  // In the version-7 bytes the histogram stands in the header's byte order.
+  const std::string b7 = h.retHdr(7);
+  const GEImgCtrl c7(b7.substr(0, 124), 7, order);
+  ASSERT_EQ(c7.l_histogram(), 2068);
+  const std::string one = order == 0 ? std::string("\0\0\0\1", 4) : std::string("\1\0\0\0", 4);
+  EXPECT_EQ(b7.substr(c7.d_histogram(), 4), one);
+  EXPECT_EQ(b7.substr(c7.d_histogram() + 12, 2), order == 0 ? "\x12\x34" : "\x34\x12");
+
+  GEImgHdr as7(b7);
+  ASSERT_EQ(as7.version, 7);
+  expectSameHistogram(as7.histData, h.histData);
+  // Held in the header's order now, it is written so again.
+  GEImgHdr again(as7.retHdr(UNSET));
+  expectSameHistogram(again.histData, h.histData);
+  EXPECT_EQ(again.histData.bytes(), as7.histData.bytes());
+
+  // Out of version 7 again: big-endian, the bytes the LX header started with.
+  for (int t : {1, 3, 29}) {
+    SCOPED_TRACE(testing::Message() << "7 -> " << t);
+    GEImgHdr back(as7.retHdr(t));
+    ASSERT_EQ(back.version, t);
+    expectSameHistogram(back.histData, h.histData);
+    EXPECT_EQ(back.histData.bytes(), h.histData.bytes());
+    EXPECT_EQ(back.histData.bytes().substr(0, 4), std::string("\0\0\0\1", 4));
+  }
+  // Writing leaves the held histogram as it was.
+  EXPECT_EQ(as7.histData.histPos00(), 1);
+  EXPECT_EQ(h.histData.bytes().substr(0, 4), std::string("\0\0\0\1", 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, GEImgHdrHistogramOrder, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) { return formats::orderName(info.param); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Fixtures.h"
+#include "FormatNumbers.h"
 #include "GERawHdr.h"
 
 namespace {
@@ -28,7 +31,7 @@ TEST(GERawHdr, InitBindsEveryBlockZeroFilled) {
     EXPECT_EQ(h.imgVersion, img);
     EXPECT_EQ(h.mrImgData.getVersion(), img);
     EXPECT_EQ(h.orderFlags.swap, 1);
-    EXPECT_EQ(static_cast<int>(h.retHdr().size()), raw == 0 ? 39938 : hdrLayout().RawHdrSz.at(raw));
+    EXPECT_EQ(static_cast<int>(h.retHdr().size()), raw == 0 ? 39938 : formats::raw(raw).size);
   }
 }
 
@@ -68,15 +71,15 @@ TEST(GERawHdr, BlockOffsetsAndLengths) {
 // Marks every block with its own byte so that misplaced cuts show.
 std::string markedHeader(int v, int order) {
   std::string b = rawHeader(v, order);
-  GERawHdr layout(v, order);
-  const int offs[] = {layout.block1FirstOff(), layout.block1SecondOff(), layout.block3FirstOff(),
-                      layout.block3SecondOff(), layout.block4Off()};
-  for (int k = 0; k < 5; ++k) b[offs[k] + 1] = static_cast<char>('a' + k);
-  b[layout.acqTabOff() + 5] = 'T';
-  b[layout.examOff() + 100] = 'E';
-  b[layout.mrImgOff() + 100] = 'M';
-  if (layout.prescanLen() > 0) b[layout.prescanOff() + 10] = 'P';
-  if (layout.gradLen() > 0) b[layout.gradOff() + 10] = 'G';
+  using namespace formats;
+  const int* blk = raw(v).blocks;
+  const Block opaque[] = {SEC1A, SEC1B, SEC3A, SEC3B, SEC4};
+  for (int k = 0; k < 5; ++k) b[blk[opaque[k]] + 1] = static_cast<char>('a' + k);
+  b[blk[ACQTAB] + 5] = 'T';
+  b[blk[EXAM] + 100] = 'E';
+  b[blk[MRIMG] + 100] = 'M';
+  if (blk[EXAM] > blk[PRESCAN]) b[blk[PRESCAN] + 10] = 'P';
+  if (raw(v).gradLen > 0) b[blk[GRAD] + 10] = 'G';
   return b;
 }
 
@@ -98,7 +101,7 @@ TEST(GERawHdr, LoadsFromFileAndBytesIntoItsBlocks) {
         EXPECT_EQ(h.acqTab.bytes()[5], 'T');
         EXPECT_EQ(h.examData.bytes()[100], 'E');
         EXPECT_EQ(h.mrImgData.bytes()[100], 'M');
-        EXPECT_EQ(h.examData.getVersion(), imgVerOfRawVer(v));
+        EXPECT_EQ(h.examData.getVersion(), formats::raw(v).img);
         EXPECT_EQ(h.examData.getByteOrder().swap, order == 0 ? 1 : 0);
         // Written back whole: the header (without raw 0's two loose bytes).
         EXPECT_EQ(h.retHdr(), b.substr(0, v == 0 ? 39938 : b.size()));
@@ -153,11 +156,10 @@ TEST(GERawHdr, BytesThatEndBeforeABlockAreRefused) {
 TEST(GERawHdr, BytesCutAtEveryBlockBoundary) {
   for (int v : {0, 8, 20, 28}) {
     const std::string full = rawHeader(v, 0);
-    const auto& t = hdrLayout();
-    int lastStart = 0;
-    for (int blk = 0; blk < 12; ++blk) lastStart = std::max(lastStart, t.RawSecOff[blk].at(v));
+    const int* offs = formats::raw(v).blocks;
+    const int lastStart = *std::max_element(offs, offs + 12);
     for (int blk = 1; blk < 12; ++blk) {
-      const int n = t.RawSecOff[blk].at(v);
+      const int n = offs[blk];
       if (n < 8000) continue;  // too short to be identified at all
       GERawHdr h(UNSET, UNSET);
       // Blocks that start past the end are refused; blocks that start at the
@@ -172,10 +174,10 @@ TEST(GERawHdr, BytesThatEndInsideABlockAreRefused) {
   // process goes on.
   for (int v : {0, 10, 20, 28}) {
     const std::string full = rawHeader(v, 1);
-    const auto& t = hdrLayout();
+    const int* offs = formats::raw(v).blocks;
     for (int blk = 0; blk < 12; ++blk) {
-      const int off = t.RawSecOff[blk].at(v);
-      const int next = blk + 1 < 12 ? t.RawSecOff[blk + 1].at(v) : off + GERawHdr(v, 1).gradLen();
+      const int off = offs[blk];
+      const int next = blk + 1 < 12 ? offs[blk + 1] : off + formats::raw(v).gradLen;
       if (next - off < 2) continue;  // nothing to cut inside
       const int n = off + (next - off) / 2;
       if (n < 8000) continue;  // too short to be identified at all

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 #include "Fixtures.h"
+#include "FormatNumbers.h"
 #include "GEftype.h"
+#include "HdrSource.h"
 
 namespace {
 
@@ -13,18 +16,40 @@ using fixtures::TempFile;
 using Res = std::vector<int>;
 const Res kNone{-1, -1, -1, -1};
 
-TEST(GEftype, EveryRawVersionInBothByteOrdersAsBytesAndByName) {
-  for (const auto& [v, kind] : VerFile()) {
-    if (kind != FILE_KIND_RAW) continue;
-    for (int order : {0, 1}) {
-      const std::string b = rawHeader(v, order);
-      const Res want{0, v, hdrLayout().RawHdrSz.at(v), order};
-      EXPECT_EQ(GEftype(b, 0), want) << v << "/" << order;
-      TempFile f(b + std::string(100, '\x11'));  // acquired data after the header
-      EXPECT_EQ(GEftype(f.str(), 0), want) << v << "/" << order;
-    }
-  }
+// One version code in one byte order, named "v12_big".
+using VersionOrder = std::tuple<int, int>;
+
+std::string versionOrderName(const testing::TestParamInfo<VersionOrder>& info) {
+  return "v" + std::to_string(std::get<0>(info.param)) + "_" + formats::orderName(std::get<1>(info.param));
 }
+
+std::vector<VersionOrder> rawVersionsInBothOrders() {
+  std::vector<VersionOrder> out;
+  for (const formats::Raw& f : formats::kRaw)
+    for (int order : {0, 1}) out.emplace_back(f.v, order);
+  return out;
+}
+
+std::vector<VersionOrder> imageVersionsInBothOrders() {
+  std::vector<VersionOrder> out;
+  for (int v : formats::imageVersions())
+    for (int order : {0, 1}) out.emplace_back(v, order);
+  return out;
+}
+
+class GEftypeRawVersions : public testing::TestWithParam<VersionOrder> {};
+
+TEST_P(GEftypeRawVersions, IdentifiedAsBytesAndByName) {
+  const auto [v, order] = GetParam();
+  const std::string b = rawHeader(v, order);
+  const Res want{0, v, formats::raw(v).size, order};
+  EXPECT_EQ(GEftype(b, 0), want);
+  TempFile f(b + std::string(100, '\x11'));  // acquired data after the header
+  EXPECT_EQ(GEftype(f.str(), 0), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRawVersion, GEftypeRawVersions, testing::ValuesIn(rawVersionsInBothOrders()),
+                         versionOrderName);
 
 TEST(GEftype, RevisionTextsTellSharedRevisionNumbersApart) {
   const std::uint32_t rev20006 = 0x41A00C4A, rev21001 = 0x41A8020C;
@@ -73,7 +98,7 @@ TEST(GEftype, ImageHeaders) {
       {9, 0, 0x7FFFFFF0, {1, 9, -1, 0}},  // size beyond an int: unreadable
   };
   for (const Case& c : cases) {
-    const std::size_t size = hdrLayout().ImgHdrSz.at(c.v) + 8000;  // past the offsets tried before
+    const std::size_t size = formats::img(c.v).ctrlOff + 8000;  // past the offsets tried before
     const std::string b = imgHeader(c.v, c.order, c.L, size);
     EXPECT_EQ(GEftype(b, 0), c.want) << c.v;
     TempFile f(b);
@@ -81,21 +106,22 @@ TEST(GEftype, ImageHeaders) {
   }
 }
 
-TEST(GEftype, EveryImageVersionInBothByteOrders) {
-  for (const auto& [v, kind] : VerFile()) {
-    if (kind != FILE_KIND_IMG) continue;
-    for (int order : {0, 1}) {
-      const int ctrl = hdrLayout().ImgHdrSz.at(v);
-      const std::string b = imgHeader(v, order, 8000, ctrl + 8000);
-      EXPECT_EQ(GEftype(b, 0), (Res{1, v, ctrl + 8000, order})) << v << "/" << order;
-    }
-  }
+class GEftypeImageVersions : public testing::TestWithParam<VersionOrder> {};
+
+TEST_P(GEftypeImageVersions, IdentifiedWithTheSizeFromTheLengthField) {
+  const auto [v, order] = GetParam();
+  const int ctrl = formats::img(v).ctrlOff;
+  const std::string b = imgHeader(v, order, 8000, ctrl + 8000);
+  EXPECT_EQ(GEftype(b, 0), (Res{1, v, ctrl + 8000, order}));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryImageVersion, GEftypeImageVersions, testing::ValuesIn(imageVersionsInBothOrders()),
+                         versionOrderName);
 
 TEST(GEftype, HeaderOnlyImageFilesAreIdentifiedByName) {
   // Shorter than the revision-text offsets of the raw versions tried first.
   for (auto [v, size] : {std::pair{1, 5484}, std::pair{3, 5500}}) {
-    TempFile f(imgHeader(v, 0, size - hdrLayout().ImgHdrSz.at(v), size));
+    TempFile f(imgHeader(v, 0, size - formats::img(v).ctrlOff, size));
     EXPECT_EQ(GEftype(f.str(), 0), (Res{1, v, size, 0}));
   }
 }
@@ -111,6 +137,44 @@ TEST(GEftype, NothingRecognised) {
   EXPECT_EQ(GEftype(raw.str() + std::string(1, '\0') + "x", 0), kNone);
   EXPECT_EQ(GEftype(tiny.str(), 0), kNone);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A caller that holds a source gets the answer and the traces the argument
+// itself gives, and then the header's bytes from the same source.
+TEST(GEftype, ASourceAtHandAnswersAsItsArgumentDoes) {
+  const std::string raw = rawHeader(20, 1);
+  const std::string img = imgHeader(3, 0, 2272, 5500);
+  TempFile rawFile(raw + "acquired data"), imgFile(img), tiny("abc");
+  struct Case {
+    const char* what;
+    std::string arg;
+    Res want;
+    const std::string* header;  // what the source then holds first
+  };
+  const Case cases[] = {
+      {"raw bytes", raw, {0, 20, 150336, 1}, &raw},  {"raw file", rawFile.str(), {0, 20, 150336, 1}, &raw},
+      {"image bytes", img, {1, 3, 5500, 0}, &img},   {"image file", imgFile.str(), {1, 3, 5500, 0}, &img},
+      {"short file", tiny.str(), kNone, nullptr},    {"empty", "", kNone, nullptr},
+  };
+  auto traced = [](auto&& detect) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const Res r = detect();
+    return std::tuple{r, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HdrSource src(c.arg);
+    const auto bySource = traced([&] { return GEftype(src, 1); });
+    const auto byArgument = traced([&] { return GEftype(c.arg, 1); });
+    EXPECT_EQ(std::get<0>(bySource), c.want);
+    EXPECT_EQ(bySource, byArgument);
+    if (c.header) {
+      std::string bytes;
+      ASSERT_TRUE(src.take(c.header->size(), bytes));
+      EXPECT_EQ(bytes, *c.header);
+    }
+  }
 }
 
 TEST(GEftype, VerboseTraces) {

@@ -162,6 +162,7 @@ TEST_P(ResetAcqtabOrders, DescendingStacksAndTruncation) {
   EXPECT_LT(h->acqTab.corner0(1)[2], c[2]);  // the stack runs down
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, ResetAcqtabOrders, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ResetAcqtabOrders, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "big" : "little"; });
 
 }  // namespace

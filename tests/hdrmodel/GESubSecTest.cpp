@@ -239,7 +239,10 @@ TEST_P(Typed, RecordsAndPairs) {
   EXPECT_EQ(s.readpair(&at8size4), (Int32Pair{0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, Typed, ::testing::Values(0, 1));
+// Section data in byte-order code 0 (big-endian) and code 1 (little-endian).
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Typed, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {
+  return std::string(info.param == 0 ? "big_endian_data" : "little_endian_data");
+});
 
 TEST(GESubSecTyped, AbsentFieldsAndUnloadedSections) {
   TestSec loaded;

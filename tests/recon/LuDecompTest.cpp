@@ -1,4 +1,4 @@
-#include "recon/LuDecomp.h"
+#include "LuDecomp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "recon/Spline.h"
+#include "Spline.h"
 
 #include <gtest/gtest.h>
 

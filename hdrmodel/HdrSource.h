@@ -1,0 +1,50 @@
+// The argument of every header reader: a file name, or the header bytes
+// themselves. An argument holding a NUL byte is always bytes; otherwise a
+// name that opens is a file, and anything else is bytes. A file is opened
+// once and each of its bytes read at most once, only as far as a reader
+// asks for them.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class HdrSource {
+ public:
+  // The source refers to the argument, which must outlive it.
+  explicit HdrSource(const std::string& nameOrBytes);
+  explicit HdrSource(std::string&&) = delete;
+  HdrSource(const HdrSource&) = delete;
+  HdrSource& operator=(const HdrSource&) = delete;
+
+  bool isFile() const { return isFile_; }
+  // The argument as given (the name, or the bytes).
+  const std::string& argument() const { return arg_; }
+
+  // The length of the file or of the bytes; -1 when a file's length cannot
+  // be told.
+  long long length();
+
+  // The first n bytes, or all there are when the input is shorter.
+  std::string_view head(std::size_t n);
+
+  // Copies what there is of bytes [off, off + n) to out (out keeps its own
+  // bytes where the input ends); the number of bytes copied.
+  std::size_t read(long long off, char* out, std::size_t n);
+
+  // Exactly the first n bytes into out; false (out empty) when the input
+  // holds fewer.
+  bool take(std::size_t n, std::string& out);
+
+  // The whole input into out; false (out empty) when a file cannot be read.
+  bool takeAll(std::string& out);
+
+ private:
+  const std::string& arg_;
+  std::ifstream file_;
+  bool isFile_ = false;
+  bool failed_ = false;
+  long long length_ = -2;  // -2: not yet asked
+  std::string cache_;      // the file's bytes read so far, from its start
+};
