@@ -1,0 +1,753 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcerror.h>
+#include <dcmtk/dcmdata/dcuid.h>
+
+#include "DicomTestSupport.h"
+#include "GEImgHdrDcm.h"
+#include "GEImgHdrDcmFixtures.h"
+#include "GEImgHdrDcmTestSupport.h"
+#include "HdrStatics.h"
+#include "PackedUid.h"
+
+using dcmfix::ParsedDicom;
+
+namespace {
+
+template <class F>
+std::string stderrOf(F&& call) {
+  testing::internal::CaptureStderr();
+  call();
+  return testing::internal::GetCapturedStderr();
+}
+
+std::vector<int> imageVersions() {
+  std::vector<int> out;
+  for (const auto& [v, kind] : VerFile())
+    if (kind == FILE_KIND_IMG) out.push_back(v);
+  return out;
+}
+
+float revisionOf(int raw) { return hdrLayout().RawRevs.at(raw).front(); }
+
+std::string tagText(const DcmTagKey& key) { return key.toString().c_str(); }
+
+std::size_t mapEntries(const GEImgHdrDcm& h) {
+  return h.metaStrTags.size() + h.strTags.size() + h.obTags.size() + h.ssTags.size() + h.slTags.size() +
+         h.ulTags.size() + h.usTags.size() + h.usArrayTags.size() + h.seqTags.size();
+}
+
+// A copy of the nine maps, to see whether an operation touched them.
+struct MapsCopy {
+  GEImgHdrDcm::TextMap meta, str, ob;
+  std::map<DcmTagKey, std::int16_t> ss;
+  std::map<DcmTagKey, std::int32_t> sl;
+  std::map<DcmTagKey, std::uint32_t> ul;
+  std::map<DcmTagKey, std::uint16_t> us;
+  std::map<DcmTagKey, std::vector<std::uint16_t>> usArray;
+  std::map<DcmTagKey, GEImgHdrDcm::ItemList> seq;
+  explicit MapsCopy(const GEImgHdrDcm& h)
+      : meta(h.metaStrTags),
+        str(h.strTags),
+        ob(h.obTags),
+        ss(h.ssTags),
+        sl(h.slTags),
+        ul(h.ulTags),
+        us(h.usTags),
+        usArray(h.usArrayTags),
+        seq(h.seqTags) {}
+  bool operator==(const MapsCopy&) const = default;
+};
+
+// One entry in every map, as no filling would leave them.
+void markMaps(GEImgHdrDcm& h) {
+  const DcmTagKey key(0x7777, 0x0001);
+  h.metaStrTags[key] = "meta";
+  h.strTags[key] = "text";
+  h.obTags[key] = std::string("\0\1", 2);
+  h.ssTags[key] = -1;
+  h.slTags[key] = -2;
+  h.ulTags[key] = 3;
+  h.usTags[key] = 4;
+  h.usArrayTags[key] = {5, 6};
+  h.seqTags[key] = {{{key, "item"}}};
+}
+
+// ---------------------------------------------------------------- the object
+
+TEST(GEImgHdrDcm, ConstructedEmptyHasNoVersionAndEmptyMaps) {
+  const GEImgHdrDcm h(UNSET, UNSET);
+  EXPECT_EQ(h.version, UNSET);
+  EXPECT_EQ(mapEntries(h), 0u);
+}
+
+TEST(GEImgHdrDcm, AssignByVersionEmptiesTheMapsAndReturnsTheInitResult) {
+  const struct {
+    int ver;
+    int result;
+    int version;
+  } cases[] = {{3, 0, 3}, {29, 0, 29}, {30, UNSET, UNSET}, {2, 0, UNSET}, {UNSET, UNSET, UNSET}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ver);
+    GEImgHdrDcm h(11, 1);
+    markMaps(h);
+    EXPECT_EQ(h.assign(c.ver, 0), c.result);
+    EXPECT_EQ(h.version, c.version);
+    EXPECT_EQ(mapEntries(h), 0u);
+  }
+}
+
+TEST(GEImgHdrDcm, AssignFromHeaderBytesReadsTheHeaderAndEmptiesTheMaps) {
+  for (int v : {1, 3, 11, 29}) {
+    SCOPED_TRACE(v);
+    GEImgHdrDcm source(UNSET, UNSET);
+    dcmfix::fillMr(source, v, 0);
+    const std::string bytes = source.retHdr(UNSET);
+
+    GEImgHdrDcm h(UNSET, UNSET);
+    markMaps(h);
+    EXPECT_EQ(h.assign(bytes), 0);
+    EXPECT_EQ(h.version, v);
+    EXPECT_EQ(mapEntries(h), 0u);
+    EXPECT_EQ(h.examData.patientName().substr(0, 9), std::string("DOE^JANE\0", 9));
+
+    const GEImgHdrDcm built(bytes);
+    EXPECT_EQ(built.version, v);
+    EXPECT_EQ(mapEntries(built), 0u);
+  }
+}
+
+TEST(GEImgHdrDcmDeathTest, ConstructionFromUnreadableBytesEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(GEImgHdrDcm("neither a file nor an image header"), testing::ExitedWithCode(1),
+              dicomtest::regexQuote("GEImgHdrDcm::assign: Can't init, leaving...\n"));
+}
+
+// ---------------------------------------------------------------- rendering
+
+TEST(GEImgHdrDcmRendering, TemplateHoldsTheFileMetaGroupOfAnMrImage) {
+  const std::string& t = DCM_FILE_META_TEMPLATE;
+  ASSERT_EQ(t.size(), 342u);
+  EXPECT_EQ(t.substr(0, 132), std::string(128, '\0') + "DICM");
+  const struct {
+    std::size_t offset;
+    Uint16 element;
+    const char* vr;
+    std::string value;
+  } elements[] = {
+      {132, 0x0000, "UL", std::string("\xC6\0\0\0", 4)},
+      {144, 0x0001, "OB", std::string("\0\1", 2)},
+      {158, 0x0002, "UI", std::string("1.2.840.10008.5.1.4.1.1.4\0", 26)},
+      {192, 0x0003, "UI", std::string("1.2.276.0.7230010.3.1.4.1101749287.24048.1072743040.1\0", 54)},
+      {254, 0x0010, "UI", std::string("1.2.840.10008.1.2.1\0", 20)},
+      {282, 0x0012, "UI", std::string("1.2.276.0.7230010.3.0.3.5.2\0", 28)},
+      {318, 0x0013, "SH", "OFFIS_DCMTK_352 "},
+  };
+  for (const auto& e : elements) {
+    SCOPED_TRACE(e.element);
+    const std::string tag{'\x02', '\0', static_cast<char>(e.element & 0xFF), static_cast<char>(e.element >> 8)};
+    EXPECT_EQ(t.substr(e.offset, 4), tag);
+    EXPECT_EQ(t.substr(e.offset + 4, 2), e.vr);
+    const bool ob = std::string(e.vr) == "OB";
+    const std::size_t lengthAt = e.offset + (ob ? 8 : 6);
+    const std::size_t length = static_cast<unsigned char>(t[lengthAt]) | static_cast<unsigned char>(t[lengthAt + 1])
+                                                                             << 8;
+    EXPECT_EQ(length, e.value.size());
+    EXPECT_EQ(t.substr(lengthAt + (ob ? 4 : 2), e.value.size()), e.value);
+  }
+}
+
+const std::vector<int> kRenderedVersions = {1, 3, 7, 9, 11, 29};
+
+TEST(GEImgHdrDcmRendering, FilesOfEveryLayoutParseAndCarryTheToolkitsMetaInformation) {
+  dicomtest::TempDir dir;
+  std::vector<std::string> paths;
+  for (int v : kRenderedVersions) {
+    SCOPED_TRACE(v);
+    GEImgHdrDcm h(UNSET, UNSET);
+    dcmfix::fillMr(h, v, 1);
+    const dcmfix::RawSections raw(10, 1, revisionOf(10));
+    std::string file;
+    EXPECT_EQ(stderrOf([&] { file = h.retDicomHdr(raw.rdb, raw.prescan, 0); }), "");
+    ASSERT_NE(file, NOT_DEFINED);
+    EXPECT_EQ(file.substr(0, 128), std::string(128, '\0'));
+    EXPECT_EQ(file.substr(128, 4), "DICM");
+
+    const ParsedDicom parsed(file);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.metaValue(DCM_MediaStorageSOPInstanceUID), dcmfix::INSTANCE_UID);
+    EXPECT_EQ(parsed.value(DCM_SOPInstanceUID), dcmfix::INSTANCE_UID);
+    EXPECT_EQ(parsed.metaValue(DCM_FileMetaInformationVersion), "00\\01");
+    EXPECT_EQ(parsed.metaValue(DCM_MediaStorageSOPClassUID), dcmfix::MR_STORAGE);
+    EXPECT_EQ(parsed.metaValue(DCM_TransferSyntaxUID), UID_LittleEndianExplicitTransferSyntax);
+    EXPECT_EQ(parsed.metaValue(DCM_ImplementationClassUID), OFFIS_IMPLEMENTATION_CLASS_UID);
+    EXPECT_EQ(parsed.metaValue(DCM_ImplementationVersionName), OFFIS_DTK_IMPLEMENTATION_VERSION_NAME);
+
+    paths.push_back(dir.file("v" + std::to_string(v) + ".dcm"));
+    dicomtest::writeFile(paths.back(), file);
+  }
+  const dcmfix::ReaderRun dump = dcmfix::dumpAll(paths);
+  EXPECT_TRUE(dump.ok) << dump.log;
+  const dcmfix::ReaderRun py = dcmfix::pydicomAll(paths);
+  ASSERT_TRUE(py.ok) << py.log;
+  for (const std::string& p : paths)
+    EXPECT_NE(py.log.find("FILE " + p + " SAME " + OFFIS_IMPLEMENTATION_CLASS_UID + " " +
+                          OFFIS_DTK_IMPLEMENTATION_VERSION_NAME + "\n"),
+              std::string::npos)
+        << py.log;
+}
+
+TEST(GEImgHdrDcmRendering, ByteOrderOfTheHeaderAndRepeatedRenderingsChangeNothing) {
+  for (int v : imageVersions()) {
+    SCOPED_TRACE(v);
+    GEImgHdrDcm little(UNSET, UNSET), big(UNSET, UNSET);
+    dcmfix::fillMr(little, v, 1);
+    dcmfix::fillMr(big, v, 0);
+    const dcmfix::RawSections rawLittle(10, 1, revisionOf(10)), rawBig(10, 0, revisionOf(10));
+    const std::string first = little.retDicomHdr(rawLittle.rdb, rawLittle.prescan, 0);
+    ASSERT_NE(first, NOT_DEFINED);
+    const MapsCopy maps(little);
+    EXPECT_EQ(little.retDicomHdr(rawLittle.rdb, rawLittle.prescan, 0), first);
+    EXPECT_TRUE(MapsCopy(little) == maps) << "a second filling starts from empty maps";
+    EXPECT_EQ(big.retDicomHdr(rawBig.rdb, rawBig.prescan, 0), first);
+    EXPECT_TRUE(MapsCopy(big) == maps);
+    // Colour data change nothing in the groups written so far.
+    EXPECT_EQ(little.retDicomHdr(rawLittle.rdb, rawLittle.prescan, 1), first);
+  }
+}
+
+TEST(GEImgHdrDcmRendering, FormWithoutArgumentsEqualsEmptySectionsInGreyscale) {
+  GEImgHdrDcm h(UNSET, UNSET);
+  dcmfix::fillMr(h, 11, 1);
+  const GERdbHdr rdb(UNSET, UNSET);
+  const GEPrescanHdr prescan(UNSET, UNSET);
+  const std::string withArguments = h.retDicomHdr(rdb, prescan, 0);
+  ASSERT_NE(withArguments, NOT_DEFINED);
+  EXPECT_EQ(h.retDicomHdr(), withArguments);
+  EXPECT_EQ(h.strTags.count(DcmTagKey(0x0043, 0x1083)), 0u);
+  EXPECT_EQ(h.usTags.count(DcmTagKey(0x0043, 0x107D)), 0u);
+}
+
+TEST(GEImgHdrDcmRendering, TextValuesAreCutAtTheirFirstNulInTheFileOnly) {
+  GEImgHdrDcm h(UNSET, UNSET);
+  dcmfix::fillMr(h, 11, 1);
+  h.examData.institutionName(std::string("NORTH\0SOUTH", 11));
+  const std::string file = h.retDicomHdr();
+  ASSERT_NE(file, NOT_DEFINED);
+  EXPECT_EQ(h.strTags.at(DCM_InstitutionName).substr(0, 11), std::string("NORTH\0SOUTH", 11));
+  EXPECT_EQ(ParsedDicom(file).value(DCM_InstitutionName), "NORTH");
+}
+
+// ---------------------------------------------------------------- the checks
+
+struct CheckCase {
+  const char* label;
+  std::function<void(GEImgHdrDcm&)> change;
+  const char* line;  // nullptr: the rendering succeeds
+};
+
+TEST(GEImgHdrDcmRendering, HeadersThatAreNoGeMrImageAreRefused) {
+  const char* const notMr = "GEImgHdrDcm::retDicomHdr: sop_uid and se_typ are not recognized!\n";
+  const auto sopClass = [](const char* uid, std::int16_t seriesType) {
+    return [=](GEImgHdrDcm& h) {
+      h.mrImgData.sop_uid(std::string(32, '\0'));
+      h.mrImgData.sop_uid(packUid(uid));
+      h.seriesData.se_typ(seriesType);
+    };
+  };
+  const CheckCase cases[] = {
+      {"no version", [](GEImgHdrDcm& h) { h.assign(UNSET, UNSET); },
+       "GEImgHdrDcm::retDicomHdr: No Genesis version number has been set!\n"},
+      {"raw version code", [](GEImgHdrDcm& h) { h.assign(2, 1); },
+       "GEImgHdrDcm::retDicomHdr: No Genesis version number has been set!\n"},
+      {"product of another maker, modality CT",
+       [](GEImgHdrDcm& h) {
+         h.examData.ex_format(std::int16_t{37});
+         h.examData.modality("CT");
+       },
+       "GEImgHdrDcm::retDicomHdr: Can't format a non-GE image!\n"},
+      {"modality CT", [](GEImgHdrDcm& h) { h.examData.modality("CT"); }, notMr},
+      {"modality ' MR'", [](GEImgHdrDcm& h) { h.examData.modality(" MR"); }, notMr},
+      {"modality MRI", [](GEImgHdrDcm& h) { h.examData.modality("MRI"); }, nullptr},
+      {"enhanced MR class, series type 2", sopClass("1.2.840.10008.5.1.4.1.1.4.1", 2), nullptr},
+      {"secondary capture, series type 21", sopClass("1.2.840.10008.5.1.4.1.1.7", 21), nullptr},
+      {"secondary capture, series type 2", sopClass("1.2.840.10008.5.1.4.1.1.7", 2), notMr},
+      {"CT class, series type 9", sopClass("1.2.840.10008.5.1.4.1.1.2", 9), nullptr},
+      {"CT class, series type 0", sopClass("1.2.840.10008.5.1.4.1.1.2", 0), notMr},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    GEImgHdrDcm h(UNSET, UNSET);
+    dcmfix::fillMr(h, 11, 1);
+    c.change(h);
+    markMaps(h);
+    const MapsCopy before(h);
+    std::string result;
+    const std::string err = stderrOf([&] { result = h.retDicomHdr(); });
+    if (c.line == nullptr) {
+      EXPECT_NE(result, NOT_DEFINED);
+      EXPECT_EQ(h.strTags.count(DcmTagKey(0x7777, 0x0001)), 0u) << "filled afresh";
+      continue;
+    }
+    EXPECT_EQ(err, c.line);
+    EXPECT_EQ(result, NOT_DEFINED);
+    EXPECT_TRUE(MapsCopy(h) == before);
+  }
+}
+
+// The tests below choose the toolkit's dictionary in a child process of
+// their own, before its first look-up there.
+
+void useDictionary(const std::string& path) { setenv("DCMDICTPATH", path.c_str(), 1); }
+
+// Renders a marked MR header and exits 0 when it gave "Not Defined" and left
+// the maps as they were.
+[[noreturn]] void renderRefused() {
+  GEImgHdrDcm h(UNSET, UNSET);
+  dcmfix::fillMr(h, 11, 1);
+  markMaps(h);
+  const MapsCopy before(h);
+  const std::string out = h.retDicomHdr();
+  std::exit(out == NOT_DEFINED && MapsCopy(h) == before ? 0 : 2);
+}
+
+// Renders an MR header whose instance UID cannot be put and exits 0 when it
+// gave "Not Defined".
+[[noreturn]] void renderWithoutStandardDictionary() {
+  GEImgHdrDcm h(UNSET, UNSET);
+  dcmfix::fillMr(h, 11, 1);
+  std::exit(h.retDicomHdr() == NOT_DEFINED ? 0 : 2);
+}
+
+TEST(GEImgHdrDcmDeathTest, DictionaryProblemsGiveNotDefined) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT((useDictionary("/nonexistent-dictionary-folder/missing.dic"), renderRefused()),
+              testing::ExitedWithCode(0),
+              dicomtest::regexQuote("GEImgHdrDcm::retDicomHdr: Dictionary is not loaded!  Set DCMDICTPATH "
+                                    "appropriately\n"));
+  // Without the standard dictionary the instance UID of the meta
+  // information has no VR: its put fails, and the file would carry the
+  // template's UID.
+  EXPECT_EXIT(
+      (useDictionary(dcmfix::privateDictionary()), renderWithoutStandardDictionary()), testing::ExitedWithCode(0),
+      dicomtest::regexQuote("GEImgHdrDcm::retDicomHdr: Couldn't set tag <No Tag Found> (0002,0003), ") + ".+\n");
+}
+
+// The private elements in the maps of a rendering.
+std::set<DcmTagKey> privateElements(const GEImgHdrDcm& h) {
+  std::set<DcmTagKey> out;
+  const auto collect = [&out](const auto& map) {
+    for (const auto& entry : map)
+      if (entry.first.getGroup() % 2 == 1 && entry.first.getElement() >= 0x1000) out.insert(entry.first);
+  };
+  collect(h.strTags);
+  collect(h.obTags);
+  collect(h.ssTags);
+  collect(h.slTags);
+  collect(h.ulTags);
+  collect(h.usTags);
+  collect(h.usArrayTags);
+  return out;
+}
+
+// A rendering that writes every private row of the image and raw headers.
+std::string renderAllPrivateRows(GEImgHdrDcm& h) {
+  dcmfix::fillMr(h, 1, 1);
+  const dcmfix::RawSections raw(10, 1, revisionOf(10));
+  return h.retDicomHdr(raw.rdb, raw.prescan, 0);
+}
+
+// Under the toolkit's default dictionary: one failure line per private
+// element, nothing else, and the file still has the private groups' lengths
+// and creators. Exits 0 when all of that holds.
+[[noreturn]] void renderUnderDefaultDictionary() {
+  unsetenv("DCMDICTPATH");
+  GEImgHdrDcm h(UNSET, UNSET);
+  std::string file;
+  const std::string err = stderrOf([&] { file = renderAllPrivateRows(h); });
+  std::set<std::string> expected;
+  for (const DcmTagKey& key : privateElements(h))
+    expected.insert("GEImgHdrDcm::retDicomHdr: Couldn't set tag <No Tag Found> " + tagText(key) + ", " +
+                    OFCondition(EC_UnknownVR).text());
+  std::multiset<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  bool ok = file != NOT_DEFINED && lines.size() == expected.size() &&
+            std::set<std::string>(lines.begin(), lines.end()) == expected && !expected.empty();
+  const ParsedDicom parsed(file);
+  for (std::uint16_t group : {0x0009, 0x0011}) {
+    ok = ok && parsed.value(DcmTagKey(group, 0x0000)).has_value();
+    ok = ok && parsed.value(DcmTagKey(group, 0x0010)).has_value();
+  }
+  ok = ok && parsed.value(DcmTagKey(0x0009, 0x0010)) == "GEMS_IDEN_01" &&
+       parsed.value(DcmTagKey(0x0011, 0x0010)) == "GEMS_PATI_01";
+  if (!ok) std::cerr << "unexpected:\n" << err;
+  std::exit(ok ? 0 : 2);
+}
+
+TEST(GEImgHdrDcmDeathTest, DefaultDictionaryRefusesEachPrivateElementOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(renderUnderDefaultDictionary(), testing::ExitedWithCode(0), "");
+}
+
+// ---------------------------------------------------------------- private dictionary
+
+struct DictLine {
+  DcmTagKey key;
+  std::string vr;
+};
+
+// The rows of the dictionary file: "(gggg,eeee)", VR, name, VM and version,
+// separated by tabs, upper-case hexadecimal tags.
+std::vector<DictLine> privateDictionaryLines() {
+  std::ifstream in(dcmfix::privateDictionary());
+  EXPECT_TRUE(in.good());
+  std::vector<DictLine> out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    const std::string& tag = fields[0];
+    const bool wellFormed = fields.size() == 5 && tag.size() == 11 && tag[0] == '(' && tag[5] == ',' &&
+                            tag[10] == ')' && tag.find_first_not_of("0123456789ABCDEF(,)") == std::string::npos &&
+                            fields[1].size() == 2;
+    EXPECT_TRUE(wellFormed) << line;
+    if (!wellFormed) continue;
+    out.push_back({DcmTagKey(static_cast<Uint16>(std::stoul(tag.substr(1, 4), nullptr, 16)),
+                             static_cast<Uint16>(std::stoul(tag.substr(6, 4), nullptr, 16))),
+                   fields[1]});
+  }
+  return out;
+}
+
+// Longest value of each text VR the dictionary may give a text row.
+const std::map<std::string, std::size_t> kTextVrLimits = {{"DS", 16}, {"IS", 12}, {"UI", 64},
+                                                          {"DT", 26}, {"LO", 64}, {"LT", 10240}};
+
+TEST(GemsPrivateDictionary, ListsThePrivateElementsOfTheMapsWithFittingVrs) {
+  GEImgHdrDcm h(UNSET, UNSET);
+  ASSERT_NE(renderAllPrivateRows(h), NOT_DEFINED);
+  const std::set<DcmTagKey> fromMaps = privateElements(h);
+
+  std::set<DcmTagKey> listed;
+  for (const DictLine& line : privateDictionaryLines()) {
+    SCOPED_TRACE(tagText(line.key) + " " + line.vr);
+    EXPECT_TRUE(listed.insert(line.key).second) << "listed once";
+    const DcmTagKey& k = line.key;
+    // The VR of each numeric map is its own kind.
+    const std::pair<bool, const char*> numeric[] = {{h.ssTags.count(k) > 0, "SS"},      {h.slTags.count(k) > 0, "SL"},
+                                                    {h.ulTags.count(k) > 0, "UL"},      {h.usTags.count(k) > 0, "US"},
+                                                    {h.usArrayTags.count(k) > 0, "US"}, {h.obTags.count(k) > 0, "OB"}};
+    for (const auto& [held, vr] : numeric) {
+      if (held) {
+        EXPECT_EQ(line.vr, vr);
+      }
+    }
+    if (h.strTags.count(k)) {
+      ASSERT_EQ(kTextVrLimits.count(line.vr), 1u);
+      std::string text = h.strTags.at(k);
+      text = text.substr(0, text.find('\0'));
+      std::size_t longest = 0;
+      for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = line.vr == "LT" ? text.size() : std::min(text.find('\\', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+      }
+      EXPECT_LE(longest, kTextVrLimits.at(line.vr)) << text;
+    }
+  }
+  EXPECT_EQ(listed, fromMaps);
+}
+
+// ---------------------------------------------------------------- the rows
+
+// One rendering of the row test: image version, raw header revision (none:
+// empty sections) and whether the optional texts are left empty.
+struct Render {
+  int v;
+  int raw;  // UNSET: empty rdb and prescan sections
+  bool blanks;
+  double revision() const { return raw == UNSET ? 0.0 : static_cast<double>(revisionOf(raw)); }
+  bool rdbFrom(double r) const { return raw != UNSET && revision() >= r; }
+};
+
+enum class Kind { Meta, Data, Sequence };
+
+struct RowCase {
+  DcmTagKey key;
+  Kind kind;
+  std::function<bool(const Render&)> when;
+  std::function<std::string(const Render&)> value;
+};
+
+bool always(const Render&) { return true; }
+std::function<bool(const Render&)> vAtMost(int n) {
+  return [n](const Render& r) { return r.v <= n; };
+}
+bool filledTexts(const Render& r) { return !r.blanks; }
+std::function<std::string(const Render&)> is(const std::string& text) {
+  return [text](const Render&) { return text; };
+}
+std::function<bool(const Render&)> rdbFrom(double revision) {
+  return [revision](const Render& r) { return r.rdbFrom(revision); };
+}
+bool prescanRows(const Render& r) { return r.rdbFrom(14.3); }
+
+std::string modelOf(const Render& r) {
+  if (r.v <= 14) return "GENESIS_SIGNA";  // software version 9
+  if (r.v == 15) return "SIGNA HDxt";
+  return "DISCOVERY MR450";  // 1.5 T
+}
+
+const std::vector<RowCase>& rowCases() {
+  static const std::vector<RowCase> rows = {
+      {{0x0002, 0x0003}, Kind::Meta, always, is(dcmfix::INSTANCE_UID)},
+      {{0x0008, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0008, 0x0005}, Kind::Data, always, is("ISO_IR 100")},
+      {{0x0008, 0x0008}, Kind::Data, always, is("ORIGINAL\\PRIMARY\\OTHER")},
+      {{0x0008, 0x0016}, Kind::Data, always, is("1.2.840.10008.5.1.4.1.1.4")},
+      {{0x0008, 0x0018}, Kind::Data, always, is(dcmfix::INSTANCE_UID)},
+      {{0x0008, 0x0020}, Kind::Data, always, is("20010909")},
+      {{0x0008, 0x0021}, Kind::Data, always, is("20050304")},
+      {{0x0008, 0x0022}, Kind::Data, always, is("20080306")},
+      {{0x0008, 0x0023}, Kind::Data, always, is("20080306")},
+      {{0x0008, 0x0030}, Kind::Data, always, is("014640")},
+      {{0x0008, 0x0031}, Kind::Data, always, is("050909")},
+      {{0x0008, 0x0032}, Kind::Data, always, is("070809")},
+      {{0x0008, 0x0033}, Kind::Data, always, is("070809")},
+      {{0x0008, 0x0050}, Kind::Data, always, is("ACC-7")},
+      {{0x0008, 0x0060}, Kind::Data, always, is("MR")},
+      {{0x0008, 0x0070}, Kind::Data, always, is("GE MEDICAL SYSTEMS")},
+      {{0x0008, 0x0080}, Kind::Data, always, is("GENERAL HOSPITAL")},
+      {{0x0008, 0x0090}, Kind::Data, always, is("REF^DOC")},
+      {{0x0008, 0x1010}, Kind::Data, always, is("MRS1")},
+      {{0x0008, 0x1030}, Kind::Data, filledTexts, is("BRAIN")},
+      {{0x0008, 0x103E}, Kind::Data, always, is("AX T1")},
+      {{0x0008, 0x1060}, Kind::Data, filledTexts, is("READ^DOC")},
+      {{0x0008, 0x1070}, Kind::Data, filledTexts, is("OPR")},
+      {{0x0008, 0x1090}, Kind::Data, always, modelOf},
+      {{0x0008, 0x1110},
+       Kind::Sequence,
+       filledTexts,
+       is(std::string(dcmfix::STUDY_CLASS_UID) + " " + dcmfix::STUDY_INSTANCE_UID)},
+      {{0x0008, 0x1111},
+       Kind::Sequence,
+       always,
+       is(std::string(dcmfix::PPS_CLASS_UID) + " " + dcmfix::PPS_INSTANCE_UID)},
+      {{0x0009, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0009, 0x0010}, Kind::Data, always, is("GEMS_IDEN_01")},
+      {{0x0009, 0x1002}, Kind::Data, always, is("S123")},
+      {{0x0009, 0x1004}, Kind::Data, always, is("SIGNA-MR")},
+      {{0x0009, 0x1027}, Kind::Data, always, is(std::to_string(dcmfix::IMAGE_TIME))},
+      {{0x0009, 0x1030}, Kind::Data, always, is("SVC-01")},
+      {{0x0009, 0x1031}, Kind::Data, always, is("M1")},
+      {{0x0009, 0x10E3}, Kind::Data, always, is(dcmfix::EQUIPMENT_UID)},
+      {{0x0009, 0x10E9}, Kind::Data, always, is(std::to_string(dcmfix::SERIES_TIME + 60))},
+      {{0x0009, 0x1001}, Kind::Data, vAtMost(3), is("GE_GENESIS_FF")},
+      {{0x0009, 0x10E6}, Kind::Data, vAtMost(3), is("3")},
+      {{0x0009, 0x10E7}, Kind::Data, vAtMost(11), is("4294967280")},
+      {{0x0010, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0010, 0x0010}, Kind::Data, always, is("DOE^JANE")},
+      {{0x0010, 0x0020}, Kind::Data, always, is("PID-42")},
+      {{0x0010, 0x0030}, Kind::Data, always, is("19700102")},
+      {{0x0010, 0x0040}, Kind::Data, always, is("F")},
+      {{0x0010, 0x1010}, Kind::Data, always, [](const Render& r) { return r.blanks ? "" : "045Y"; }},
+      {{0x0010, 0x1030}, Kind::Data, always, is("70.5")},
+      {{0x0010, 0x21B0}, Kind::Data, always, is("NONE")},
+      {{0x0011, 0x0000}, Kind::Data, vAtMost(7), nullptr},
+      {{0x0011, 0x0010}, Kind::Data, vAtMost(7), is("GEMS_PATI_01")},
+      {{0x0011, 0x1010}, Kind::Data, vAtMost(7), is("-3")},
+      // read from the raw-data file's sections
+      {{0x0043, 0x107D}, Kind::Data, rdbFrom(9), is("65534")},
+      {{0x0020, 0x1002}, Kind::Data, rdbFrom(11), [](const Render& r) { return r.blanks ? "24" : "48"; }},
+      {{0x0043, 0x1083}, Kind::Data, rdbFrom(11), is("1.5\\1.23457e+06")},
+      {{0x0043, 0x1084},
+       Kind::Data,
+       rdbFrom(11),
+       [](const Render& r) {
+         return std::string("-70000\\123456\\") + (r.v <= 7 ? "-1\\-1\\Not Defined" : "-5\\300\\SV5");
+       }},
+      {{0x0018, 0x0084}, Kind::Data, prescanRows, is("63.870000")},
+      {{0x0019, 0x108A}, Kind::Data, prescanRows, is("4464")},
+      {{0x0019, 0x108B}, Kind::Data, prescanRows, is("-1")},
+      {{0x0019, 0x1093}, Kind::Data, prescanRows, is("638712345")},
+      {{0x0019, 0x1094}, Kind::Data, prescanRows, is("150")},
+      {{0x0019, 0x1095}, Kind::Data, prescanRows, is("13")},
+      {{0x0019, 0x1096}, Kind::Data, prescanRows, is("-14")},
+      {{0x0019, 0x10CE}, Kind::Data, prescanRows, is("2")},
+      {{0x0019, 0x10CF}, Kind::Data, prescanRows, is("-1")},
+      {{0x0019, 0x10F9}, Kind::Data, prescanRows, is("-123456")},
+      {{0x0020, 0x0105}, Kind::Data, [](const Render& r) { return prescanRows(r) && !r.blanks; }, is("12")},
+      {{0x0043, 0x1002}, Kind::Data, prescanRows, is("-7")},
+      {{0x0043, 0x1003}, Kind::Data, prescanRows, is("8")},
+      {{0x0043, 0x1004}, Kind::Data, prescanRows, is("-9")},
+      {{0x0043, 0x1095},
+       Kind::Data,
+       [](const Render& r) { return prescanRows(r) && !r.blanks; },
+       is("AUTO_PRESCAN OK")},
+  };
+  return rows;
+}
+
+// The fixture with its optional texts emptied (all NUL bytes), an age unit
+// without a letter, no echo count, one temporal position.
+void blankOptionalTexts(GEImgHdrDcm& h, dcmfix::RawSections* raw) {
+  const std::string nul(256, '\0');
+  h.examData.examDesc(nul);
+  h.examData.readingPhysician(nul);
+  h.examData.operatorName(nul);
+  h.examData.refSopInstUid(nul);
+  h.examData.patientAgeUnit(std::int16_t{4});
+  h.mrImgData.numberOfEchoes(std::int16_t{-1});
+  if (raw != nullptr) {
+    raw->rdb.temporalPositions(std::int16_t{1});
+    raw->prescan.prescanPos28(nul);
+  }
+}
+
+TEST(GEImgHdrDcmRows, EveryAttributeIsWrittenUnderItsConditionWithItsValue) {
+  std::vector<int> raws = {UNSET};
+  for (const dcmfix::RawRevision& r : dcmfix::rawRevisions()) raws.push_back(r.rawVersion);
+  const std::set<DcmTagKey> groupLengths = {{0x0008, 0x0000}, {0x0009, 0x0000}, {0x0010, 0x0000}, {0x0011, 0x0000}};
+
+  for (int v : imageVersions())
+    for (int raw : raws)
+      for (bool blanks : {false, true}) {
+        const Render render{v, raw, blanks};
+        SCOPED_TRACE("version " + std::to_string(v) + ", revision " + std::to_string(render.revision()) +
+                     (blanks ? ", blank texts" : ""));
+        GEImgHdrDcm h(UNSET, UNSET);
+        dcmfix::fillMr(h, v, 1);
+        const GERdbHdr emptyRdb(UNSET, UNSET);
+        const GEPrescanHdr emptyPrescan(UNSET, UNSET);
+        std::optional<dcmfix::RawSections> sections;
+        if (raw != UNSET) sections.emplace(raw, 1, revisionOf(raw));
+        if (blanks) blankOptionalTexts(h, sections ? &*sections : nullptr);
+        const std::string file =
+            sections ? h.retDicomHdr(sections->rdb, sections->prescan, 0) : h.retDicomHdr(emptyRdb, emptyPrescan, 0);
+        const ParsedDicom parsed(file);
+        ASSERT_TRUE(parsed.ok());
+
+        std::set<DcmTagKey> expectedTags;
+        for (const RowCase& row : rowCases()) {
+          SCOPED_TRACE(tagText(row.key));
+          const bool present = row.when(render);
+          if (row.kind == Kind::Meta) {
+            EXPECT_EQ(parsed.metaValue(row.key), row.value(render));
+            continue;
+          }
+          if (present) expectedTags.insert(row.key);
+          if (row.kind == Kind::Sequence) {
+            EXPECT_EQ(parsed.itemCount(row.key), present ? 1 : -1);
+            if (!present) continue;
+            const auto entries = parsed.itemValues(row.key, 0);
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_EQ(entries[0].first, DCM_ReferencedSOPClassUID);
+            EXPECT_EQ(entries[1].first, DCM_ReferencedSOPInstanceUID);
+            EXPECT_EQ(entries[0].second + " " + entries[1].second, row.value(render));
+            continue;
+          }
+          const std::optional<std::string> value = parsed.value(row.key);
+          EXPECT_EQ(value.has_value(), present);
+          if (present && row.value) {
+            EXPECT_EQ(value, row.value(render));
+          }
+          if (present && groupLengths.count(row.key)) {
+            EXPECT_NE(value, "0") << "the written length";
+          }
+        }
+        const std::vector<DcmTagKey> written = parsed.tags();
+        EXPECT_EQ(std::set<DcmTagKey>(written.begin(), written.end()), expectedTags) << "no other attribute";
+      }
+}
+
+TEST(GEImgHdrDcmRows, EchoFactorAndTemporalPositionsOfTheRawHeader) {
+  const struct {
+    std::int16_t echoes, temporal;
+    const char* images;
+    std::optional<std::string> positions;
+  } cases[] = {
+      {-1, 2, "24", "2"},
+      {2, 1, "48", std::nullopt},
+      {0, 0, "0", std::nullopt},
+      {1, -3, "24", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.echoes) + " echoes, " + std::to_string(c.temporal) + " positions");
+    GEImgHdrDcm h(UNSET, UNSET);
+    dcmfix::fillMr(h, 11, 1);
+    h.mrImgData.numberOfEchoes(c.echoes);
+    dcmfix::RawSections raw(10, 1, revisionOf(10));
+    raw.rdb.temporalPositions(c.temporal);
+    ASSERT_NE(h.retDicomHdr(raw.rdb, raw.prescan, 0), NOT_DEFINED);
+    EXPECT_EQ(h.strTags.at(DCM_ImagesInAcquisition), c.images);
+    const auto positions = h.strTags.find(DCM_NumberOfTemporalPositions);
+    EXPECT_EQ(positions == h.strTags.end() ? std::nullopt : std::optional(positions->second), c.positions);
+  }
+}
+
+// ---------------------------------------------------------------- the tables
+
+struct TableRow {
+  Uint16 group, element;
+  std::string map;
+};
+
+std::vector<std::vector<TableRow>> attributeTables() {
+  std::vector<std::vector<TableRow>> tables;
+#define DCM_ROW(group, element, name, map, condition, value) tables.back().push_back({group, element, #map});
+#define DCM_HAND_ROW(group, element, name, map, filler) tables.back().push_back({group, element, #map});
+  tables.emplace_back();
+#include "DcmRows0002.def"
+  tables.emplace_back();
+#include "DcmRows0008.def"
+  tables.emplace_back();
+#include "DcmRows0009.def"
+  tables.emplace_back();
+#include "DcmRows0010.def"
+  tables.emplace_back();
+#include "DcmRows0011.def"
+#undef DCM_ROW
+#undef DCM_HAND_ROW
+  return tables;
+}
+
+TEST(GEImgHdrDcmRows, GroupTablesOpenWithLengthAndCreatorAndHoldEachTagOnce) {
+  const std::map<Uint16, std::string> creators = {{0x0009, "GEMS_IDEN_01"}, {0x0011, "GEMS_PATI_01"}};
+  for (const auto& table : attributeTables()) {
+    ASSERT_FALSE(table.empty());
+    const Uint16 group = table.front().group;
+    SCOPED_TRACE(group);
+    std::set<Uint16> elements;
+    for (const TableRow& row : table) {
+      EXPECT_EQ(row.group, group) << "one group per table";
+      EXPECT_TRUE(elements.insert(row.element).second) << "each tag once";
+    }
+    if (group == 0x0002) continue;
+    EXPECT_EQ(table[0].element, 0x0000);
+    EXPECT_EQ(table[0].map, "UL");
+    if (group % 2 == 1) {
+      ASSERT_GE(table.size(), 2u);
+      EXPECT_EQ(table[1].element, 0x0010);
+      EXPECT_EQ(table[1].map, "STR");
+      EXPECT_EQ(creators.count(group), 1u);
+    }
+  }
+}
+
+}  // namespace
