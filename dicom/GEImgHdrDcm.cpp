@@ -1,11 +1,16 @@
 #include "GEImgHdrDcm.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -94,6 +99,169 @@ constexpr const char* MODEL_NAMES[] = {
 constexpr std::int16_t MODEL_FOR_UNKNOWN_CODE = 36;
 
 bool beginsWithNul(const std::string& text) { return !text.empty() && text[0] == '\0'; }
+
+template <class T>
+bool isEither(const T& x, int a, int b) {
+  return x == a || x == b;
+}
+
+// A text up to its first NUL byte.
+std::string beforeNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+// ---- pulse-sequence codes and imaging-option bits
+
+// A word and the pulse-sequence codes it stands for, as inclusive ranges.
+struct CodeWord {
+  const char* word;
+  std::vector<std::pair<int, int>> codes;
+  bool matches(std::int16_t code) const {
+    for (const auto& [first, last] : codes)
+      if (code >= first && code <= last) return true;
+    return false;
+  }
+};
+
+// The word of the first entry that lists the code, nullptr when none does.
+const char* wordOf(const std::vector<CodeWord>& words, std::int16_t code) {
+  for (const CodeWord& w : words)
+    if (w.matches(code)) return w.word;
+  return nullptr;
+}
+
+const std::vector<CodeWord> SCANNING_SEQUENCES = {
+    {"SE", {{0, 0}, {19, 19}, {24, 24}, {27, 35}, {55, 55}, {56, 56}, {68, 68}, {72, 72}, {86, 86}}},
+    {"IR", {{1, 1}, {6, 6}, {7, 7}, {26, 26}, {58, 58}, {59, 59}, {60, 60}, {78, 78}, {89, 89}, {91, 91}}},
+    {"RM", {{2, 2}, {3, 3}}},
+    {"GR", {{4, 4}, {5, 5}, {8, 18}, {20, 23}, {48, 48}, {49, 49}, {57, 57}, {62, 67}, {69, 69}, {70, 70},
+            {71, 71}, {73, 76}, {79, 79}, {80, 80}, {82, 85}, {87, 87}, {88, 88}, {90, 90}, {92, 92}, {93, 93}}},
+};
+constexpr const char* OTHER_SCANNING_SEQUENCE = "RM";
+
+const std::vector<CodeWord> SEQUENCE_VARIANTS = {
+    {"SS", {{4, 4}, {5, 5}, {8, 8}, {9, 9}, {12, 12}, {13, 13}, {15, 15}, {17, 17}, {20, 20}, {21, 21}, {80, 80},
+            {85, 85}, {87, 87}}},
+    {"SS\\SP", {{10, 10}, {14, 14}, {16, 16}, {18, 18}, {22, 22}, {23, 23}, {63, 63}, {88, 88}}},
+    {"TRSS", {{11, 11}, {57, 57}, {64, 64}}},
+};
+// Sequences with k-space segmentation.
+const CodeWord SEGMENTED = {"SK", {{19, 23}, {26, 26}, {85, 85}}};
+
+const std::vector<CodeWord> SEQUENCE_OPTIONS = {
+    {"VASCTOF_GEMS", {{12, 12}, {15, 15}, {16, 16}}},
+    {"VASCPC_GEMS", {{13, 13}, {17, 17}, {18, 18}}},
+    {"CINE_GEMS", {{14, 14}}},
+    {"FAST_GEMS", {{19, 23}, {26, 26}}},
+};
+
+// Imaging-option bits and their scan-option words, in the order written.
+struct OptionBit {
+  std::uint32_t bit;
+  const char* word;
+};
+constexpr OptionBit OPTION_BITS[] = {
+    {0x1, "CG"},
+    {0x4, "RG"},
+    {0x8, "FC"},
+    {0x10, "CL_GEMS"},
+    {0x20, "SAT_GEMS"},
+    {0x40, "PPG"},
+    {0x80, "NPW"},
+    {0x200, "RT_GEMS"},
+    {0x400, "VB_GEMS"},
+    {0x1000, "POMP_GEMS"},
+    {0x800, "EDR_GEMS"},
+    {0x2000, "SEQ_GEMS"},
+    {0x4000, "CS_GEMS"},
+    {0x8000, "MP_GEMS"},
+    {0x10000, "SQPIX_GEMS"},
+    {0x20000, "MT_GEMS"},
+    {0x4000000, "EPI_GEMS"},
+    {0x8000000, "TRF_GEMS"},
+    {0x10000000, "RTR_GEMS"},
+    {0x20000000, "FT_GEMS"},
+    {0x100, "NF_GEMS"},
+    {0x400000, "RAMP_RL_GEMS"},
+    {0x800000, "RAMP_LR_GEMS"},
+    {0x100000, "RAMP_AP_GEMS"},
+    {0x200000, "RAMP_PA_GEMS"},
+    {0x40000, "RAMP_SI_GEMS"},
+    {0x80000, "RAMP_IS_GEMS"},
+    {0x1000000, "FC_FREQ_AX_GEMS"},
+    {0x2000000, "FC_SLICE_AX_GEMS"},
+};
+constexpr std::uint32_t OPT_RESPIRATORY_GATING = 0x4;
+constexpr std::uint32_t OPT_NO_PHASE_WRAP = 0x80;
+constexpr std::uint32_t OPT_SQUARE_PIXELS = 0x10000;
+constexpr std::uint32_t OPT_FLIP_RAMPS = 0xFC0000;
+constexpr std::uint32_t OPT_ECHO_PLANAR = 0x4000000;
+constexpr std::int16_t PSD_FAST_INVERSION_RECOVERY = 26;
+
+bool hasBit(const std::int32_t& value, std::uint32_t bit) { return (static_cast<std::uint32_t>(value) & bit) != 0; }
+
+// Words joined by "\", a separator only between words.
+class WordList {
+ public:
+  void add(const char* word) {
+    if (!out_.str().empty()) out_ << "\\";
+    out_ << word;
+  }
+  std::string text() const { return out_.str(); }
+  bool empty() const { return out_.str().empty(); }
+
+ private:
+  std::ostringstream out_;
+};
+
+// ---- sampling
+
+// The number of excitations, halved once for no phase wrap, respiratory
+// gating of more than one excitation or fast inversion recovery.
+double effectiveExcitations(const float& numExcitations, const std::int32_t& options,
+                            const std::int16_t& pulseSequence) {
+  const double x = numExcitations;
+  if (hasBit(options, OPT_NO_PHASE_WRAP) || (hasBit(options, OPT_RESPIRATORY_GATING) && numExcitations > 1.0f) ||
+      pulseSequence == PSD_FAST_INVERSION_RECOVERY)
+    return x * 0.5;
+  return x;
+}
+
+// A real number as a default output stream writes it.
+std::string general(const double& x) { return numToStr(x, -1); }
+
+// numerator / denominator, or 0 after "<operation>: <what> is zero!".
+double quotientOr0(const double& numerator, const double& denominator, const char* operation, const char* what) {
+  if (denominator == 0) {
+    std::cerr << operation << ": " << what << " is zero!" << std::endl;
+    return 0;
+  }
+  return numerator / denominator;
+}
+
+// The low 16 bits of a float truncated toward zero; 0 for NaN, saturating
+// beyond the 64-bit range.
+std::uint16_t low16Bits(const float& value) {
+  if (std::isnan(value)) return 0;
+  const double t = std::trunc(static_cast<double>(value));
+  constexpr double LIMIT = 9223372036854775808.0;  // 2^63
+  std::int64_t whole;
+  if (t >= LIMIT)
+    whole = std::numeric_limits<std::int64_t>::max();
+  else if (t < -LIMIT)
+    whole = std::numeric_limits<std::int64_t>::min();
+  else
+    whole = static_cast<std::int64_t>(t);
+  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(whole) & 0xFFFFu);
+}
+
+// A direction cosine: 0 below 1e-5, else rounded to 3 significant digits
+// below 0.1 and to 6 from there on.
+float directionCosine(const double& v) {
+  // A zero row or column length gives no direction: one NaN text for all.
+  if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+  if (std::fabs(v) < 1e-5f) return 0.0f;
+  const float f = static_cast<float>(v);
+  return roundSig(f, std::fabs(f) < 0.1f ? 3 : 6);
+}
 
 // Calendar fields of a time stamp, broken down in UTC.
 std::tm utcFields(const std::int32_t& seconds) {
@@ -250,29 +418,30 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
 
     const MapWriter writer(lock.dict());
     for (const auto& [key, text] : metaStrTags) {
-      const bool put = writer.put(key, [&](const DcmTag& tag) { return meta->putAndInsertString(tag, text.c_str()); });
+      const bool put =
+          writer.put(key, [&, &text = text](const DcmTag& tag) { return meta->putAndInsertString(tag, text.c_str()); });
       // A file whose instance UID is the template's would be a wrong file.
       if (!put && key == DCM_MediaStorageSOPInstanceUID) return std::string(NOT_DEFINED);
     }
     for (const auto& [key, text] : strTags)
-      writer.put(key, [&](const DcmTag& tag) { return data->putAndInsertString(tag, text.c_str()); });
+      writer.put(key, [&, &text = text](const DcmTag& tag) { return data->putAndInsertString(tag, text.c_str()); });
     for (const auto& [key, bytes] : obTags)
-      writer.put(key, [&](const DcmTag& tag) {
+      writer.put(key, [&, &bytes = bytes](const DcmTag& tag) {
         return data->putAndInsertUint8Array(tag, reinterpret_cast<const Uint8*>(bytes.data()),
                                             static_cast<unsigned long>(bytes.size()));
       });
     for (const auto& [key, value] : ssTags)
-      writer.put(key, [&](const DcmTag& tag) { return data->putAndInsertSint16(tag, value, 0); });
+      writer.put(key, [&, &value = value](const DcmTag& tag) { return data->putAndInsertSint16(tag, value, 0); });
     for (const auto& [key, value] : usTags)
-      writer.put(key, [&](const DcmTag& tag) { return data->putAndInsertUint16(tag, value, 0); });
+      writer.put(key, [&, &value = value](const DcmTag& tag) { return data->putAndInsertUint16(tag, value, 0); });
     for (const auto& [key, values] : usArrayTags)
-      writer.put(key, [&](const DcmTag& tag) {
+      writer.put(key, [&, &values = values](const DcmTag& tag) {
         return data->putAndInsertUint16Array(tag, values.data(), static_cast<unsigned long>(values.size()));
       });
     for (const auto& [key, value] : slTags)
-      writer.put(key, [&](const DcmTag& tag) { return data->putAndInsertSint32(tag, value, 0); });
+      writer.put(key, [&, &value = value](const DcmTag& tag) { return data->putAndInsertSint32(tag, value, 0); });
     for (const auto& [key, value] : ulTags)
-      writer.put(key, [&](const DcmTag& tag) { return data->putAndInsertUint32(tag, value, 0); });
+      writer.put(key, [&, &value = value](const DcmTag& tag) { return data->putAndInsertUint32(tag, value, 0); });
     for (const auto& [key, items] : seqTags) {
       DcmItem* item = nullptr;
       const OFCondition status = data->findOrCreateSequenceItem(DcmTag(key), item, 0);
@@ -282,7 +451,8 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
       }
       for (const TextMap& entries : items)
         for (const auto& [entryKey, text] : entries)
-          writer.put(entryKey, [&](const DcmTag& tag) { return item->putAndInsertString(tag, text.c_str()); });
+          writer.put(entryKey,
+                     [&, &text = text](const DcmTag& tag) { return item->putAndInsertString(tag, text.c_str()); });
     }
   }
   const std::string bytes = dcmUnloadFile(&file);
@@ -297,6 +467,16 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
 #define NOT_NUL_LED(text) (!beginsWithNul(text))
 #define BOTH(a, b) ((a) && (b))
 #define GT(x, n) ((x) > (n))
+#define NE(x, n) ((x) != (n))
+#define EQ(x, n) ((x) == (n))
+#define EITHER(x, a, b) isEither(x, a, b)
+#define BIT(x, bit) hasBit(x, bit)
+#define V_GT(n) (version > (n))
+#define PICK(condition, a, b) ((condition) ? std::string(a) : std::string(b))
+#define FLOAT_SUM(a, b) static_cast<float>((a) + (b))
+#define WIDE(x) static_cast<std::int32_t>(x)
+#define ECHO_WINDOW_SET autoWindow().has_value()
+#define AUTO_WINDOW(value) autoWindow()->value
 #define RDB_REV(r) (rdb.size() != 0 && static_cast<double>(rdb.rdbRevision()) >= (r))
 #define PRESCAN_REV(r) (RDB_REV(r) && prescan.size() != 0)
 #define FIELD(section, getter) section.getter()
@@ -314,6 +494,7 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
 #define SL_MAP slTags
 #define UL_MAP ulTags
 #define US_MAP usTags
+#define US_ARRAY_MAP usArrayTags
 #define DCM_ROW(group, element, name, map, condition, value) \
   if (condition) setRow(map##_MAP, DcmTagKey(group, element), value);
 #define DCM_HAND_ROW(group, element, name, map, filler) filler(DcmTagKey(group, element));
@@ -327,6 +508,10 @@ void GEImgHdrDcm::fillTags(const int& colour) {
 #include "DcmRows0009.def"
 #include "DcmRows0010.def"
 #include "DcmRows0011.def"
+#include "DcmRows0018.def"
+#include "DcmRows0019.def"
+#include "DcmRows0020.def"
+#include "DcmRows0021.def"
 }
 
 void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) {
@@ -338,6 +523,16 @@ void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) 
 #undef NOT_NUL_LED
 #undef BOTH
 #undef GT
+#undef NE
+#undef EQ
+#undef EITHER
+#undef BIT
+#undef V_GT
+#undef PICK
+#undef FLOAT_SUM
+#undef WIDE
+#undef ECHO_WINDOW_SET
+#undef AUTO_WINDOW
 #undef RDB_REV
 #undef PRESCAN_REV
 #undef FIELD
@@ -355,6 +550,7 @@ void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) 
 #undef SL_MAP
 #undef UL_MAP
 #undef US_MAP
+#undef US_ARRAY_MAP
 #undef DCM_ROW
 #undef DCM_HAND_ROW
 
@@ -377,6 +573,111 @@ void GEImgHdrDcm::seriesReference(const DcmTagKey& key) {
 void GEImgHdrDcm::patientAge(const DcmTagKey& key) {
   const std::string age = dcmAge(examData.patientAge(), examData.patientAgeUnit());
   if (!beginsWithNul(age)) strTags[key] = age;
+}
+
+void GEImgHdrDcm::contrastAgent(const DcmTagKey& key) {
+  if (seriesData.contrast() == 0) return;
+  if (mrImgData.contrastRoute() == 1)
+    strTags[key] = mrImgData.contrastAgentOral();
+  else if (mrImgData.contrastRoute() == 2)
+    strTags[key] = mrImgData.contrastAgentIv();
+  else if (mrImgData.contrastRoute() == 3)
+    strTags[key] = beforeNul(mrImgData.contrastAgentOral()) + " & " + beforeNul(mrImgData.contrastAgentIv());
+  else if (mrImgData.contrastRoute() != 0)
+    strTags[key] = "";
+}
+
+void GEImgHdrDcm::contrastRoute(const DcmTagKey& key) {
+  if (seriesData.contrast() == 0) return;
+  if (mrImgData.contrastRoute() == 1)
+    strTags[key] = "Oral";
+  else if (mrImgData.contrastRoute() == 2)
+    strTags[key] = "IV";
+  else if (mrImgData.contrastRoute() == 3)
+    strTags[key] = "Oral & IV";
+}
+
+void GEImgHdrDcm::scanOptions(const DcmTagKey& key) {
+  const GEMRImgData& im = mrImgData;
+  std::string options = dcmScanOpt(im.pulseSequence(), im.intensityCorrection(), im.graphicallyPrescribed(),
+                                   im.prepPulse(), im.imagingMode(), im.imagingOptions(), im.intSlop7(),
+                                   im.angioFlag(), im.numExcitations(), im.fractionalEcho(), im.saturationPlanes(),
+                                   im.satFatWaterBone());
+  if (version > 10) dcmScanOptExt(options, im.intSlop17(), im.artMode());
+  strTags[key] = options;
+}
+
+void GEImgHdrDcm::softwareVersions(const DcmTagKey& key) {
+  std::string text = beforeNul(examData.swVersion());
+  if (version > 8) text += "\\LX\\MR Software release:";
+  strTags[key] = text;
+}
+
+void GEImgHdrDcm::transmitCoil(const DcmTagKey& key) {
+  const std::string coil =
+      dcmXmitCoil(mrImgData.transmittingCoil(), mrImgData.surfaceCoilType(), mrImgData.receiveCoilName());
+  if (!coil.empty()) strTags[key] = coil;
+}
+
+void GEImgHdrDcm::secondEcho(const DcmTagKey& key) {
+  const std::int16_t echoes = mrImgData.numberOfEchoes();
+  strTags[key] = echoes != -1 && echoes <= 1 ? numToStr(std::int32_t{0}, -1) : numToStr(mrImgData.echoTime2(), -1);
+}
+
+void GEImgHdrDcm::echoCount(const DcmTagKey& key) {
+  const std::int16_t echoes = mrImgData.numberOfEchoes();
+  ssTags[key] = echoes == -1 ? std::int16_t{1} : echoes;
+}
+
+void GEImgHdrDcm::stackId(const DcmTagKey& key) {
+  if (version > 10 && mrImgData.numStacks() > 0) strTags[key] = numToStr(mrImgData.stackId(), -1);
+}
+
+void GEImgHdrDcm::inStackPosition(const DcmTagKey& key) {
+  if (!(version > 10 && mrImgData.numStacks() > 0 && version > 12 && mrImgData.inStackPosition() > 0)) return;
+  // In 64 bits, so that no image number overflows; the low 32 bits are kept.
+  const std::int64_t position = mrImgData.inStackPosition();
+  const std::int64_t image = mrImgData.imageNumber();
+  const std::int64_t stacks = mrImgData.numStacks();
+  ulTags[key] = static_cast<std::uint32_t>(static_cast<std::uint64_t>(position + (image - 1) / (stacks + 1)));
+}
+
+std::optional<GEImgHdrDcm::AutoWindow> GEImgHdrDcm::autoWindow() const {
+  struct Set {
+    float (GESeriesData::*alpha)() const;
+    float (GESeriesData::*beta)() const;
+    std::uint16_t (GESeriesData::*window)() const;
+    std::int16_t (GESeriesData::*level)() const;
+  };
+  static constexpr Set SETS[] = {
+      {&GESeriesData::autoWinAlpha1, &GESeriesData::autoWinBeta1, &GESeriesData::autoWinWidth1,
+       &GESeriesData::autoWinLevel1},
+      {&GESeriesData::autoWinAlpha2, &GESeriesData::autoWinBeta2, &GESeriesData::autoWinWidth2,
+       &GESeriesData::autoWinLevel2},
+      {&GESeriesData::autoWinAlpha3, &GESeriesData::autoWinBeta3, &GESeriesData::autoWinWidth3,
+       &GESeriesData::autoWinLevel3},
+      {&GESeriesData::autoWinAlpha4, &GESeriesData::autoWinBeta4, &GESeriesData::autoWinWidth4,
+       &GESeriesData::autoWinLevel4},
+      {&GESeriesData::autoWinAlpha5, &GESeriesData::autoWinBeta5, &GESeriesData::autoWinWidth5,
+       &GESeriesData::autoWinLevel5},
+      {&GESeriesData::autoWinAlpha6, &GESeriesData::autoWinBeta6, &GESeriesData::autoWinWidth6,
+       &GESeriesData::autoWinLevel6},
+      {&GESeriesData::autoWinAlpha7, &GESeriesData::autoWinBeta7, &GESeriesData::autoWinWidth7,
+       &GESeriesData::autoWinLevel7},
+      {&GESeriesData::autoWinAlpha8, &GESeriesData::autoWinBeta8, &GESeriesData::autoWinWidth8,
+       &GESeriesData::autoWinLevel8},
+  };
+  const std::int16_t echo = mrImgData.echoNumber();
+  if (echo < 1 || echo > 8) return std::nullopt;
+  const Set& set = SETS[echo - 1];
+  return AutoWindow{(seriesData.*set.alpha)(), (seriesData.*set.beta)(), (seriesData.*set.window)(),
+                    (seriesData.*set.level)()};
+}
+
+float GEImgHdrDcm::pixelBandwidth(const float& bandwidth, const std::int16_t& matrixX) {
+  const float product = bandwidth * 2000.0f;
+  const float quotient = product / static_cast<float>(matrixX);
+  return quotient;
 }
 
 std::int32_t GEImgHdrDcm::echoLocations(const std::int16_t& locations, const std::int16_t& echoes) {
@@ -476,4 +777,168 @@ std::string GEImgHdrDcm::dcmImgType(const std::int16_t& seriesType, const std::i
       std::cerr << "GEImgHdrDcm::dcmImgType: Warning! Unknown image type: " << seriesType << std::endl;
       return "ORIGINAL\\SECONDARY\\SCREEN SAVE";
   }
+}
+
+// ---------------------------------------------------------------- sequence words
+
+std::string GEImgHdrDcm::dcmScanSeq(const std::int16_t& pulseSequence, const std::int32_t& options) {
+  std::ostringstream out;
+  if (hasBit(options, OPT_ECHO_PLANAR)) out << "EP\\";
+  const char* word = wordOf(SCANNING_SEQUENCES, pulseSequence);
+  out << (word != nullptr ? word : OTHER_SCANNING_SEQUENCE);
+  return out.str();
+}
+
+std::string GEImgHdrDcm::dcmSeqVar(const std::int16_t& pulseSequence, const std::int16_t& prepPulse,
+                                   const std::int32_t& options) {
+  WordList words;
+  if (const char* word = wordOf(SEQUENCE_VARIANTS, pulseSequence)) words.add(word);
+  if (SEGMENTED.matches(pulseSequence)) words.add(SEGMENTED.word);
+  if (prepPulse == 1 || prepPulse == 2) words.add("MP");
+  if (hasBit(options, OPT_NO_PHASE_WRAP)) words.add("OSP");
+  if (words.empty()) words.add("NONE");
+  return words.text();
+}
+
+std::string GEImgHdrDcm::dcmScanOpt(const std::int16_t& pulseSequence, const std::int16_t& intensityCorrection,
+                                    const std::int16_t& graphicallyPrescribed, const std::int16_t& prepPulse,
+                                    const std::int16_t& imagingMode, const std::int32_t& options,
+                                    const std::int32_t& intSlop7, const std::int16_t& angioFlag,
+                                    const float& numExcitations, const std::int16_t& fractionalEcho,
+                                    const std::int16_t& saturationPlanes, const std::int16_t& satFatWaterBone) {
+  WordList words;
+  if (const char* word = wordOf(SEQUENCE_OPTIONS, pulseSequence)) words.add(word);
+  if (intensityCorrection != 0) words.add("IIC_GEMS");
+  if (graphicallyPrescribed != 0) words.add("GRAPH_GEMS");
+  if (prepPulse == 1) words.add("IRP_GEMS");
+  if (prepPulse == 2) words.add("DEP_GEMS");
+  if (hasBit(imagingMode, 0x4)) words.add("CINE_GEMS");
+  for (const OptionBit& option : OPTION_BITS)
+    if (hasBit(options, option.bit)) words.add(option.word);
+  if (hasBit(intSlop7, 0x1)) words.add("SS_GEMS");
+  if (angioFlag == 1) words.add("VASCTOF_GEMS");
+  if (angioFlag == 2) words.add("VASCPC_GEMS");
+  if (angioFlag == 3) words.add("VASCANGIO_GEMS");
+  if (fractionalEcho != 0) words.add("PFF");
+  if (numExcitations < 1.0f) words.add("PFP");
+  if (saturationPlanes > 0) words.add("SP");
+  if (hasBit(satFatWaterBone, 0x1)) words.add("FS");
+  if (hasBit(satFatWaterBone, 0x2)) words.add("WS");
+  if (words.empty()) words.add("NONE");
+  return words.text();
+}
+
+void GEImgHdrDcm::dcmScanOptExt(std::string& scanOptions, const std::int32_t& intSlop17, const std::int16_t& artMode) {
+  WordList words;
+  if (hasBit(intSlop17, 0x4) && artMode == 1) words.add("ARTM_GEMS");
+  if (hasBit(intSlop17, 0x4) && artMode == 2) words.add("ARTH_GEMS");
+  if (hasBit(intSlop17, 0x40)) words.add("ACC_GEMS");
+  if (hasBit(intSlop17, 0x20)) words.add("MRCP_GEMS");
+  if (hasBit(intSlop17, 0x8)) words.add("IDEAL_GEMS");
+  if (words.empty()) return;
+  if (!scanOptions.empty()) scanOptions += "\\";
+  scanOptions += words.text();
+}
+
+std::string GEImgHdrDcm::dcmAcqType(const std::int16_t& imagingMode) {
+  if (imagingMode == 1 || imagingMode == 4 || imagingMode == 6) return "2D";
+  if (imagingMode == 2 || imagingMode == 9) return "3D";
+  return "";
+}
+
+std::string GEImgHdrDcm::dcmXmitCoil(const std::int16_t& transmitCoil, const std::int16_t& surfaceCoilType,
+                                     const std::string& receiveCoilName) {
+  if (transmitCoil == 1 || transmitCoil == 2 || (transmitCoil == 3 && surfaceCoilType == 1)) return receiveCoilName;
+  return "";
+}
+
+std::string GEImgHdrDcm::dcmVarFlip(const std::int32_t& options) { return hasBit(options, OPT_FLIP_RAMPS) ? "Y" : "N"; }
+
+// ---------------------------------------------------------------- sampling and geometry
+
+std::string GEImgHdrDcm::dcmNumAvg(const float& numExcitations, const std::int32_t& options,
+                                   const std::int32_t& intSlop17, const std::int16_t& pulseSequence) {
+  double averages = effectiveExcitations(numExcitations, options, pulseSequence);
+  if (hasBit(intSlop17, 0x8)) averages /= 3;
+  return general(averages);
+}
+
+std::string GEImgHdrDcm::dcmPerSamp(const float& numExcitations, const std::int32_t& options,
+                                    const std::int16_t& pulseSequence, const std::int16_t& matrixY) {
+  const double x = effectiveExcitations(numExcitations, options, pulseSequence);
+  double percent = 100;
+  if (x <= 0.5)
+    percent = quotientOr0(x * matrixY + 8, matrixY, "GEImgHdrDcm::dcmPerSamp", "imatrix_Y") * 100;
+  else if (x < 1.0)
+    percent = x * 100;
+  return general(percent);
+}
+
+std::string GEImgHdrDcm::dcmPerPfov(const std::int32_t& options, const std::int16_t& matrixY,
+                                    const std::int16_t& matrixX, const float& phaseFov, const float& displayFov) {
+  double percent = 100;
+  if (hasBit(options, OPT_SQUARE_PIXELS))
+    percent = quotientOr0(matrixY, matrixX, "GEImgHdrDcm::dcmPerPfov", "imatrix_X") * 100;
+  else if (phaseFov > 0)
+    percent = quotientOr0(phaseFov, displayFov, "GEImgHdrDcm::dcmPerPfov", "dfov") * 100;
+  return general(percent);
+}
+
+std::string GEImgHdrDcm::dcmSpaRes(const float& pixelX, const float& pixelY, const std::int16_t& matrixX,
+                                   const std::int16_t& matrixY, const float& dimX, const float& dimY) {
+  const auto a = static_cast<float>(
+      quotientOr0(static_cast<double>(matrixX) * pixelX, dimX, "GEImgHdrDcm::dcmSpaRes", "dim_X"));
+  const auto b = static_cast<float>(
+      quotientOr0(static_cast<double>(matrixY) * pixelY, dimY, "GEImgHdrDcm::dcmSpaRes", "dim_Y"));
+  return numToStr(a > b ? a : b, -1);
+}
+
+std::vector<std::uint16_t> GEImgHdrDcm::dcmAcqMatrix(const std::int16_t& freqDirection, const float& dimX,
+                                                     const float& dimY) {
+  if (freqDirection == 1) return {low16Bits(dimX), 0, 0, low16Bits(dimY)};
+  if (freqDirection == 2) return {0, low16Bits(dimX), low16Bits(dimY), 0};
+  return {};
+}
+
+std::string GEImgHdrDcm::dcmImgPos(const float& r, const float& a, const float& s) {
+  return numToStr(-r, 3) + "\\" + numToStr(-a, 3) + "\\" + numToStr(s, 3);
+}
+
+std::string GEImgHdrDcm::dcmImgOrient(const float& topLeftR, const float& topLeftA, const float& topLeftS,
+                                      const float& topRightR, const float& topRightA, const float& topRightS,
+                                      const float& bottomRightR, const float& bottomRightA,
+                                      const float& bottomRightS, const float& pixelX, const std::int32_t& matrixX,
+                                      const float& pixelY, const std::int32_t& matrixY,
+                                      const std::int32_t& freqDirection) {
+  auto rowLength = static_cast<float>((static_cast<double>(matrixX) - 1) * pixelX);
+  auto columnLength = static_cast<float>((static_cast<double>(matrixY) - 1) * pixelY);
+  if (freqDirection != 1) std::swap(rowLength, columnLength);
+  const auto along = [](double from, double to, float length) { return directionCosine((from - to) / length); };
+  return joinValues(along(topLeftR, topRightR, rowLength), along(topLeftA, topRightA, rowLength),
+                    along(topRightS, topLeftS, rowLength), along(topRightR, bottomRightR, columnLength),
+                    along(topRightA, bottomRightA, columnLength), along(bottomRightS, topRightS, columnLength));
+}
+
+std::string GEImgHdrDcm::dcmPixSpacing(const float& pixelX, const float& pixelY) {
+  return numToStr(pixelY, 3) + "\\" + numToStr(pixelX, 3);
+}
+
+float roundSig(float x, int n) {
+  if (n <= 0 || x == 0) return x;
+  // Such floats are whole numbers already, and have no integer part to count.
+  if (!std::isfinite(x) || std::fabs(x) >= 2147483648.0f) return x;
+  const auto whole = static_cast<std::int32_t>(x);
+  const std::int32_t magnitude = whole < 0 ? -whole : whole;
+  const int integerDigits = magnitude == 0 ? 0 : static_cast<int>(std::log10(static_cast<float>(magnitude))) + 1;
+  const float fraction = std::fabs(x - static_cast<float>(whole));
+  const int leadingZeros = fraction == 0 ? 0 : -static_cast<int>(std::log10(fraction));
+  int decimals = std::max(n - integerDigits, 0);
+  if (integerDigits == 0) decimals += leadingZeros;
+  // More decimals than a float's exact expansion change nothing.
+  decimals = std::min(decimals, 160);
+  char format[32];
+  std::snprintf(format, sizeof format, "%%%d.%df", integerDigits, decimals);
+  char printed[256];
+  std::snprintf(printed, sizeof printed, format, static_cast<double>(x));
+  return static_cast<float>(std::strtod(printed, nullptr));
 }

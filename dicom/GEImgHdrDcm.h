@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,53 @@ class GEImgHdrDcm : public GEImgHdr {
   // The Image Type values of a series type and projection kind.
   static std::string dcmImgType(const std::int16_t& seriesType, const std::int16_t& projection);
 
+  // ---- scanning sequence and scan options ----
+  // "SE", "IR", "GR" or "RM" by the pulse sequence, behind "EP\" for echo planar.
+  static std::string dcmScanSeq(const std::int16_t& pulseSequence, const std::int32_t& options);
+  // Sequence variant words; "NONE" when no word applies.
+  static std::string dcmSeqVar(const std::int16_t& pulseSequence, const std::int16_t& prepPulse,
+                               const std::int32_t& options);
+  // Scan option words, DICOM's and GE's own ("_GEMS"); "NONE" when no word applies.
+  static std::string dcmScanOpt(const std::int16_t& pulseSequence, const std::int16_t& intensityCorrection,
+                                const std::int16_t& graphicallyPrescribed, const std::int16_t& prepPulse,
+                                const std::int16_t& imagingMode, const std::int32_t& options,
+                                const std::int32_t& intSlop7, const std::int16_t& angioFlag,
+                                const float& numExcitations, const std::int16_t& fractionalEcho,
+                                const std::int16_t& saturationPlanes, const std::int16_t& satFatWaterBone);
+  // Appends the option words of the later systems, each after a "\".
+  static void dcmScanOptExt(std::string& scanOptions, const std::int32_t& intSlop17, const std::int16_t& artMode);
+  // "2D", "3D" or empty by the imaging mode.
+  static std::string dcmAcqType(const std::int16_t& imagingMode);
+  // The receive coil's name when it also transmits, else empty.
+  static std::string dcmXmitCoil(const std::int16_t& transmitCoil, const std::int16_t& surfaceCoilType,
+                                 const std::string& receiveCoilName);
+  // "Y" when a flip-angle ramp is in the options, else "N".
+  static std::string dcmVarFlip(const std::int32_t& options);
+
+  // ---- sampling, resolution and geometry ----
+  // Messages on stderr for a zero divisor, whose quotient becomes 0.
+  static std::string dcmNumAvg(const float& numExcitations, const std::int32_t& options,
+                               const std::int32_t& intSlop17, const std::int16_t& pulseSequence);
+  static std::string dcmPerSamp(const float& numExcitations, const std::int32_t& options,
+                                const std::int16_t& pulseSequence, const std::int16_t& matrixY);
+  static std::string dcmPerPfov(const std::int32_t& options, const std::int16_t& matrixY, const std::int16_t& matrixX,
+                                const float& phaseFov, const float& displayFov);
+  static std::string dcmSpaRes(const float& pixelX, const float& pixelY, const std::int16_t& matrixX,
+                               const std::int16_t& matrixY, const float& dimX, const float& dimY);
+  // (X, 0, 0, Y) for frequency direction 1, (0, X, Y, 0) for 2, else empty.
+  static std::vector<std::uint16_t> dcmAcqMatrix(const std::int16_t& freqDirection, const float& dimX,
+                                                 const float& dimY);
+  // The top-left corner in patient axes, three decimals.
+  static std::string dcmImgPos(const float& r, const float& a, const float& s);
+  // Row and column direction cosines from three corners of the image.
+  static std::string dcmImgOrient(const float& topLeftR, const float& topLeftA, const float& topLeftS,
+                                  const float& topRightR, const float& topRightA, const float& topRightS,
+                                  const float& bottomRightR, const float& bottomRightA, const float& bottomRightS,
+                                  const float& pixelX, const std::int32_t& matrixX, const float& pixelY,
+                                  const std::int32_t& matrixY, const std::int32_t& freqDirection);
+  // "Y\X", three decimals each.
+  static std::string dcmPixSpacing(const float& pixelX, const float& pixelY);
+
   // ---- the tag maps, in put order of their kinds (see retDicomHdr) ----
   TextMap metaStrTags;
   TextMap strTags;
@@ -85,6 +133,28 @@ class GEImgHdrDcm : public GEImgHdr {
   void studyReference(const DcmTagKey& key);
   void seriesReference(const DcmTagKey& key);
   void patientAge(const DcmTagKey& key);
+  void contrastAgent(const DcmTagKey& key);
+  void contrastRoute(const DcmTagKey& key);
+  void scanOptions(const DcmTagKey& key);
+  void softwareVersions(const DcmTagKey& key);
+  void transmitCoil(const DcmTagKey& key);
+  void secondEcho(const DcmTagKey& key);
+  void echoCount(const DcmTagKey& key);
+  void stackId(const DcmTagKey& key);
+  void inStackPosition(const DcmTagKey& key);
+  // The echo's auto window/level set (1 to 8); nullopt for other echoes.
+  struct AutoWindow {
+    float alpha, beta;
+    std::uint16_t window;
+    std::int16_t level;
+  };
+  std::optional<AutoWindow> autoWindow() const;
+  // Bandwidth times 2000 over the matrix width, in float steps.
+  static float pixelBandwidth(const float& bandwidth, const std::int16_t& matrixX);
   // Locations times echoes, one echo when the echo count is absent (-1).
   static std::int32_t echoLocations(const std::int16_t& locations, const std::int16_t& echoes);
 };
+
+// x rounded to n significant digits of its fraction (integer digits are
+// kept); x itself when n <= 0, x is 0, not finite or of magnitude 2^31 or more.
+float roundSig(float x, int n);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GEDataAcqTab.h"
+#include "SectionBytes.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_P(AcqTabOrders, EntryFieldsCoverExactlyTheirBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, AcqTabOrders, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ByteOrders, AcqTabOrders, ::testing::Values(0, 1), testbytes::byteOrderName);
 
 TEST(AcqTab, CornerNumbersAndListLengths) {
   GEDataAcqTab t = loaded(10, 1);

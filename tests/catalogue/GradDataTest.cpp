@@ -120,7 +120,7 @@ TEST_P(GradDataOrder, SettersStoreInTheSectionsOrder) {
   EXPECT_EQ(s.bytes().substr(kSize - 4), encode(std::int32_t(1), order()));
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, GradDataOrder, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ByteOrders, GradDataOrder, ::testing::Values(0, 1), testbytes::byteOrderName);
 
 TEST(GradData, IndicesOutOfRangeNeitherReadNorWrite) {
   const std::string base = pattern(kSize);

@@ -431,7 +431,7 @@ TEST_P(MRImgOrder, ConversionCarriesWidthChangingFieldsByValue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, MRImgOrder, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ByteOrders, MRImgOrder, ::testing::Values(0, 1), testbytes::byteOrderName);
 
 // ---- conversion of the other fields ---------------------------------------------
 

@@ -358,7 +358,7 @@ TEST_P(PrescanOrder, ArraysPerElement) {
   EXPECT_EQ(s->prescanPos23().size(), 128u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteOrders, PrescanOrder, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(ByteOrders, PrescanOrder, ::testing::Values(0, 1), testbytes::byteOrderName);
 
 // ---- texts and arrays ------------------------------------------------------------
 

@@ -12,6 +12,11 @@
 
 namespace testbytes {
 
+// Name of a test case run per byte-order code.
+inline std::string byteOrderName(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? "big_endian" : "little_endian";
+}
+
 // n bytes that differ from their neighbours, so that a stray write shows.
 inline std::string pattern(int n) {
   std::string s(n, '\0');

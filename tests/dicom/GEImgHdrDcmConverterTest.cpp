@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "GEImgHdrDcm.h"
 
@@ -201,6 +205,274 @@ TEST(GEImgHdrDcmConverters, ImageTypeBySeriesTypeAndProjection) {
               "GEImgHdrDcm::dcmImgType: Warning! Unknown image type: " + std::to_string(unknown) + "\n");
     EXPECT_EQ(type, "ORIGINAL\\SECONDARY\\SCREEN SAVE");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- sequence words
+
+TEST(GEImgHdrDcmSequenceWords, ScanningSequenceBySequenceCodeAndEchoPlanarBit) {
+  const struct {
+    std::int16_t pulseSequence;
+    std::int32_t options;
+    const char* text;
+  } cases[] = {{0, 0, "SE"},  {0, 0x04000000, "EP\\SE"}, {2, 0, "RM"},  {3, 0, "RM"}, {94, 0, "RM"},
+               {20, 0, "GR"}, {26, 0, "IR"},             {35, 0, "SE"}, {-1, 0, "RM"}, {93, 0x04000000, "EP\\GR"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GEImgHdrDcm::dcmScanSeq(c.pulseSequence, c.options), c.text) << c.pulseSequence << " " << c.options;
+}
+
+TEST(GEImgHdrDcmSequenceWords, SequenceVariantWordsInOrder) {
+  const struct {
+    std::int16_t pulseSequence, prepPulse;
+    std::int32_t options;
+    const char* text;
+  } cases[] = {{22, 1, 0x80, "SS\\SP\\SK\\MP\\OSP"},
+               {85, 0, 0, "SS\\SK"},
+               {1, 0, 0, "NONE"},
+               {26, 0, 0, "SK"},
+               {11, 2, 0, "TRSS\\MP"},
+               {1, 3, 0, "NONE"},
+               {-1, 0, 0x80, "OSP"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GEImgHdrDcm::dcmSeqVar(c.pulseSequence, c.prepPulse, c.options), c.text) << c.pulseSequence;
+}
+
+struct ScanOptArgs {
+  std::int16_t pulseSequence = 0, intensityCorrection = 0, graphicallyPrescribed = 0, prepPulse = 0,
+               imagingMode = 0;
+  std::int32_t options = 0, intSlop7 = 0;
+  std::int16_t angioFlag = 0;
+  float numExcitations = 1.0f;
+  std::int16_t fractionalEcho = 0, saturationPlanes = 0, satFatWaterBone = 0;
+  std::string call() const {
+    return GEImgHdrDcm::dcmScanOpt(pulseSequence, intensityCorrection, graphicallyPrescribed, prepPulse, imagingMode,
+                                   options, intSlop7, angioFlag, numExcitations, fractionalEcho, saturationPlanes,
+                                   satFatWaterBone);
+  }
+};
+
+TEST(GEImgHdrDcmSequenceWords, ScanOptionsInTheirOrderOfTesting) {
+  const struct {
+    const char* label;
+    void (*change)(ScanOptArgs&);
+    const char* text;
+  } cases[] = {
+      {"nothing", [](ScanOptArgs&) {}, "NONE"},
+      {"half an excitation", [](ScanOptArgs& a) { a.numExcitations = 0.5f; }, "PFP"},
+      {"cine twice", [](ScanOptArgs& a) { a.pulseSequence = 14, a.imagingMode = 4; }, "CINE_GEMS\\CINE_GEMS"},
+      {"gating and MP", [](ScanOptArgs& a) { a.options = 0x1 | 0x8000; }, "CG\\MP_GEMS"},
+      {"NF after FT", [](ScanOptArgs& a) { a.options = 0x100 | 0x20000000; }, "FT_GEMS\\NF_GEMS"},
+      {"fat and water", [](ScanOptArgs& a) { a.satFatWaterBone = 3; }, "FS\\WS"},
+      {"every option bit", [](ScanOptArgs& a) { a.options = static_cast<std::int32_t>(0xFFFFFFFFu); },
+       "CG\\RG\\FC\\CL_GEMS\\SAT_GEMS\\PPG\\NPW\\RT_GEMS\\VB_GEMS\\POMP_GEMS\\EDR_GEMS\\SEQ_GEMS\\CS_GEMS\\MP_GEMS\\"
+       "SQPIX_GEMS\\MT_GEMS\\EPI_GEMS\\TRF_GEMS\\RTR_GEMS\\FT_GEMS\\NF_GEMS\\RAMP_RL_GEMS\\RAMP_LR_GEMS\\"
+       "RAMP_AP_GEMS\\RAMP_PA_GEMS\\RAMP_SI_GEMS\\RAMP_IS_GEMS\\FC_FREQ_AX_GEMS\\FC_SLICE_AX_GEMS"},
+      {"bits without a word", [](ScanOptArgs& a) { a.options = static_cast<std::int32_t>(0xC0000002u); }, "NONE"},
+      {"every other word",
+       [](ScanOptArgs& a) {
+         a.pulseSequence = 19, a.intensityCorrection = 1, a.graphicallyPrescribed = -1, a.prepPulse = 2;
+         a.imagingMode = 4, a.intSlop7 = 1, a.angioFlag = 2, a.numExcitations = 0.75f, a.fractionalEcho = 1;
+         a.saturationPlanes = 1, a.satFatWaterBone = 1;
+       },
+       "FAST_GEMS\\IIC_GEMS\\GRAPH_GEMS\\DEP_GEMS\\CINE_GEMS\\SS_GEMS\\VASCPC_GEMS\\PFF\\PFP\\SP\\FS"},
+      {"vascular twice",
+       [](ScanOptArgs& a) { a.pulseSequence = 12, a.prepPulse = 1, a.angioFlag = 1; },
+       "VASCTOF_GEMS\\IRP_GEMS\\VASCTOF_GEMS"},
+      {"angiography 3", [](ScanOptArgs& a) { a.angioFlag = 3; }, "VASCANGIO_GEMS"},
+      {"negative saturation planes", [](ScanOptArgs& a) { a.saturationPlanes = -1; }, "NONE"},
+  };
+  for (const auto& c : cases) {
+    ScanOptArgs args;
+    c.change(args);
+    EXPECT_EQ(args.call(), c.text) << c.label;
+  }
+}
+
+TEST(GEImgHdrDcmSequenceWords, FurtherScanOptionsAreAppendedEachAfterASeparator) {
+  const struct {
+    std::int32_t intSlop17;
+    std::int16_t artMode;
+    const char* text;
+  } cases[] = {{0x6C, 2, "NONE\\ARTH_GEMS\\ACC_GEMS\\MRCP_GEMS\\IDEAL_GEMS"},
+               {0x6C, 5, "NONE\\ACC_GEMS\\MRCP_GEMS\\IDEAL_GEMS"},
+               {0x4, 1, "NONE\\ARTM_GEMS"},
+               {0x0, 1, "NONE"},
+               {0x40, 0, "NONE\\ACC_GEMS"}};
+  for (const auto& c : cases) {
+    std::string text = "NONE";
+    GEImgHdrDcm::dcmScanOptExt(text, c.intSlop17, c.artMode);
+    EXPECT_EQ(text, c.text) << c.intSlop17 << " " << c.artMode;
+  }
+}
+
+TEST(GEImgHdrDcmSequenceWords, AcquisitionTypeTransmitCoilAndVariableFlip) {
+  const struct {
+    std::int16_t mode;
+    const char* text;
+  } modes[] = {{1, "2D"}, {4, "2D"}, {6, "2D"}, {2, "3D"}, {9, "3D"}, {3, ""}, {-1, ""}};
+  for (const auto& c : modes) EXPECT_EQ(GEImgHdrDcm::dcmAcqType(c.mode), c.text) << c.mode;
+
+  const std::string padded("HEAD\0\0", 6);
+  const struct {
+    std::int16_t coil, surface;
+    std::string text;
+  } coils[] = {{3, 0, ""}, {3, 1, padded}, {2, 5, padded}, {1, 0, padded}, {0, 1, ""}, {-1, 1, ""}};
+  for (const auto& c : coils) EXPECT_EQ(GEImgHdrDcm::dcmXmitCoil(c.coil, c.surface, padded), c.text) << c.coil;
+
+  const struct {
+    std::int32_t options;
+    const char* text;
+  } flips[] = {{0x40000, "Y"}, {0x1000000, "N"}, {0x800000, "Y"}, {0, "N"}, {0x3FFFF, "N"}};
+  for (const auto& c : flips) EXPECT_EQ(GEImgHdrDcm::dcmVarFlip(c.options), c.text) << c.options;
+}
+
+// ---------------------------------------------------------------- sampling and geometry
+
+TEST(GEImgHdrDcmSampling, NumberOfAveragesFromTheEffectiveExcitations) {
+  const struct {
+    float nex;
+    std::int32_t options, intSlop17;
+    std::int16_t pulseSequence;
+    const char* text;
+  } cases[] = {{2, 0, 0, 0, "2"},   {2, 0x4, 0, 0, "1"},   {1, 0x4, 0, 0, "1"},         {2, 0x80, 0, 0, "1"},
+               {3, 0, 0, 26, "1.5"}, {1, 0, 0x8, 0, "0.333333"}, {2, 0x84, 0, 26, "1"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(GEImgHdrDcm::dcmNumAvg(c.nex, c.options, c.intSlop17, c.pulseSequence), c.text) << c.nex;
+}
+
+TEST(GEImgHdrDcmSampling, PercentSamplingAndPhaseFieldOfViewWithTheirMessages) {
+  const std::string samp = "GEImgHdrDcm::dcmPerSamp: ", pfov = "GEImgHdrDcm::dcmPerPfov: ";
+  const struct {
+    const char* label;
+    std::function<std::string()> call;
+    const char* text;
+    std::string err;
+  } cases[] = {
+      {"half", [] { return GEImgHdrDcm::dcmPerSamp(0.5f, 0, 0, 256); }, "53.125", ""},
+      {"three quarters", [] { return GEImgHdrDcm::dcmPerSamp(0.75f, 0, 0, 256); }, "75", ""},
+      {"one", [] { return GEImgHdrDcm::dcmPerSamp(1.0f, 0, 0, 256); }, "100", ""},
+      {"two halved", [] { return GEImgHdrDcm::dcmPerSamp(2.0f, 0x80, 0, 256); }, "100", ""},
+      {"no matrix", [] { return GEImgHdrDcm::dcmPerSamp(0.5f, 0, 0, 0); }, "0", samp + "imatrix_Y is zero!\n"},
+      {"not a number", [] { return GEImgHdrDcm::dcmPerSamp(std::nanf(""), 0, 0, 0); }, "100", ""},
+      {"square pixels", [] { return GEImgHdrDcm::dcmPerPfov(0x10000, 192, 256, 0, 0); }, "75", ""},
+      {"fields of view", [] { return GEImgHdrDcm::dcmPerPfov(0, 0, 0, 180, 240); }, "75", ""},
+      {"no phase field", [] { return GEImgHdrDcm::dcmPerPfov(0, 0, 0, 0, 0); }, "100", ""},
+      {"square, no matrix X", [] { return GEImgHdrDcm::dcmPerPfov(0x10000, 192, 0, 180, 240); }, "0",
+       pfov + "imatrix_X is zero!\n"},
+      {"no display field", [] { return GEImgHdrDcm::dcmPerPfov(0, 192, 256, 180, 0); }, "0",
+       pfov + "dfov is zero!\n"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    EXPECT_EQ(stderrOf([&] { text = c.call(); }), c.err) << c.label;
+    EXPECT_EQ(text, c.text) << c.label;
+  }
+}
+
+TEST(GEImgHdrDcmSampling, SpatialResolutionIsTheLargerOfTheTwoAxes) {
+  const std::string prefix = "GEImgHdrDcm::dcmSpaRes: ";
+  const struct {
+    float pixelX, pixelY;
+    std::int16_t matrixX, matrixY;
+    float dimX, dimY;
+    const char* text;
+    std::string err;
+  } cases[] = {
+      {0.9375f, 0.9375f, 256, 128, 256, 128, "0.9375", ""},
+      {1.0f, 1.2f, 256, 128, 0, 128, "1.2", prefix + "dim_X is zero!\n"},
+      {1.0f, 1.2f, 256, 128, 0, 0, "0", prefix + "dim_X is zero!\n" + prefix + "dim_Y is zero!\n"},
+      {2.0f, 0.5f, 128, 256, 256, 256, "1", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    EXPECT_EQ(
+        stderrOf([&] { text = GEImgHdrDcm::dcmSpaRes(c.pixelX, c.pixelY, c.matrixX, c.matrixY, c.dimX, c.dimY); }),
+        c.err);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(GEImgHdrDcmSampling, AcquisitionMatrixKeepsTheLow16BitsOfTheTruncatedDimensions) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::int16_t direction;
+    float dimX, dimY;
+    std::vector<std::uint16_t> matrix;
+  } cases[] = {
+      {1, 256.0f, 192.7f, {256, 0, 0, 192}},
+      {2, 256.0f, 192.7f, {0, 256, 192, 0}},
+      {3, 256.0f, 192.7f, {}},
+      {0, 256.0f, 192.7f, {}},
+      {1, -1.0f, 70000.0f, {65535, 0, 0, 4464}},
+      {1, -0.9f, 1e10f, {0, 0, 0, 58368}},  // 10^10 = 152587 x 65536 + 58368
+      {2, std::nanf(""), inf, {0, 0, 65535, 0}},
+      {2, -inf, 1e30f, {0, 0, 65535, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GEImgHdrDcm::dcmAcqMatrix(c.direction, c.dimX, c.dimY), c.matrix)
+        << c.direction << " " << c.dimX << " " << c.dimY;
+}
+
+TEST(GEImgHdrDcmGeometry, ImagePositionAndPixelSpacing) {
+  EXPECT_EQ(GEImgHdrDcm::dcmImgPos(120.5f, -30.25f, 0.0f), "-120.500\\30.250\\0.000");
+  EXPECT_EQ(GEImgHdrDcm::dcmImgPos(0.0f, 1.0f, -2.0f), "-0.000\\-1.000\\-2.000");
+  EXPECT_EQ(GEImgHdrDcm::dcmPixSpacing(0.5f, 0.75f), "0.750\\0.500");
+}
+
+TEST(GEImgHdrDcmGeometry, ImageOrientationFromThreeCorners) {
+  struct Corners {
+    float tl[3], tr[3], br[3];
+  };
+  const struct {
+    const char* label;
+    Corners c;
+    float pixelX;
+    std::int32_t matrixX;
+    float pixelY;
+    std::int32_t matrixY, direction;
+    const char* text;
+  } cases[] = {
+      {"axial", {{100, 100, 0}, {-155, 100, 0}, {-155, -155, 0}}, 1.0f, 256, 1.0f, 256, 1, "1\\0\\0\\0\\1\\0"},
+      {"lengths exchanged", {{100, 100, 0}, {-155, 100, 0}, {-155, -155, 0}}, 1.0f, 256, 1.0f, 128, 2,
+       "2.00787\\0\\0\\0\\1\\0"},
+      // Unit lengths: the differences themselves.
+      {"small values",
+       {{0.000005f, 0.0523f, 0.0f}, {0.0f, 0.0f, 0.00004f}, {-0.707106769f, -1.23456789f, 0.00004f}},
+       1.0f,
+       2,
+       1.0f,
+       2,
+       1,
+       "0\\0.0523\\4e-05\\0.707107\\1.23457\\0"},
+      {"no row length", {{1, -1, 0}, {0, 0, 0}, {0, -1, 0}}, 1.0f, 1, 1.0f, 2, 1, "inf\\-inf\\nan\\0\\1\\0"},
+  };
+  for (const auto& k : cases) {
+    const Corners& c = k.c;
+    EXPECT_EQ(GEImgHdrDcm::dcmImgOrient(c.tl[0], c.tl[1], c.tl[2], c.tr[0], c.tr[1], c.tr[2], c.br[0], c.br[1],
+                                        c.br[2], k.pixelX, k.matrixX, k.pixelY, k.matrixY, k.direction),
+              k.text)
+        << k.label;
+  }
+}
+
+TEST(GEImgHdrDcmGeometry, RoundSigKeepsIntegerDigitsAndLeavesWholeAndNonFiniteValues) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float x;
+    int n;
+    float result;
+  } cases[] = {
+      {0.707106769f, 6, 0.707107f}, {-0.70710677f, 6, -0.707107f}, {1.23456789f, 6, 1.23457f},
+      {1.23456789f, 0, 1.23456789f}, {1.23456789f, -2, 1.23456789f}, {12345.6f, 3, 12346.0f},
+      {0.0123456f, 3, 0.0123f},      {0.0f, 3, 0.0f},               {inf, 6, inf},
+      {-inf, 3, -inf},               {1e10f, 6, 1e10f},            {-3e9f, 3, -3e9f},
+      {2147483648.0f, 6, 2147483648.0f}, {2147483520.0f, 3, 2147483520.0f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundSig(c.x, c.n), c.result) << c.x << " " << c.n;
+  EXPECT_TRUE(std::isnan(roundSig(std::nanf(""), 6)));
 }
 
 }  // namespace

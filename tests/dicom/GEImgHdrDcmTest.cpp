@@ -14,9 +14,12 @@
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcdict.h>
+#include <dcmtk/dcmdata/dcdicent.h>
 #include <dcmtk/dcmdata/dcerror.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include "DcmFileFunctions.h"
 #include "DicomTestSupport.h"
 #include "GEImgHdrDcm.h"
 #include "GEImgHdrDcmFixtures.h"
@@ -436,7 +439,7 @@ std::vector<DictLine> privateDictionaryLines() {
 }
 
 // Longest value of each text VR the dictionary may give a text row.
-const std::map<std::string, std::size_t> kTextVrLimits = {{"DS", 16}, {"IS", 12}, {"UI", 64},
+const std::map<std::string, std::size_t> kTextVrLimits = {{"DS", 16}, {"IS", 12}, {"UI", 64}, {"SH", 16},
                                                           {"DT", 26}, {"LO", 64}, {"LT", 10240}};
 
 TEST(GemsPrivateDictionary, ListsThePrivateElementsOfTheMapsWithFittingVrs) {
@@ -482,6 +485,7 @@ struct Render {
   int v;
   int raw;  // UNSET: empty rdb and prescan sections
   bool blanks;
+  dcmfix::Acquisition acq{};
   double revision() const { return raw == UNSET ? 0.0 : static_cast<double>(revisionOf(raw)); }
   bool rdbFrom(double r) const { return raw != UNSET && revision() >= r; }
 };
@@ -507,6 +511,26 @@ std::function<bool(const Render&)> rdbFrom(double revision) {
   return [revision](const Render& r) { return r.rdbFrom(revision); };
 }
 bool prescanRows(const Render& r) { return r.rdbFrom(14.3); }
+
+// Rows of the image header up to version vMax whose values the raw header's
+// prescan rows replace.
+std::function<bool(const Render&)> imageOrPrescan(int vMax) {
+  return [vMax](const Render& r) { return r.v <= vMax || prescanRows(r); };
+}
+std::function<std::string(const Render&)> prescanElse(const std::string& prescan, const std::string& image) {
+  return [=](const Render& r) { return prescanRows(r) ? prescan : image; };
+}
+std::function<bool(const Render&)> vAbove(int n) {
+  return [n](const Render& r) { return r.v > n; };
+}
+// The echo count of the fixture; blank texts go with an absent one.
+int echoesOf(const Render& r) { return r.blanks ? -1 : r.acq.echoes; }
+bool contrastGiven(const Render& r) { return r.acq.contrast != 0; }
+int routeOf(const Render& r) { return r.acq.contrastRoute; }
+bool matrixDirection(const Render& r) { return r.acq.freqDirection == 1 || r.acq.freqDirection == 2; }
+bool autoWindowSet(const Render& r) { return r.acq.echoNumber >= 1 && r.acq.echoNumber <= 8; }
+bool stacked(const Render& r) { return r.v > 10 && r.acq.numStacks > 0; }
+std::function<std::string(const Render&)> userValue(int k) { return is(std::to_string(k) + ".500000"); }
 
 std::string modelOf(const Render& r) {
   if (r.v <= 14) return "GENESIS_SIGNA";  // software version 9
@@ -572,6 +596,225 @@ const std::vector<RowCase>& rowCases() {
       {{0x0011, 0x0000}, Kind::Data, vAtMost(7), nullptr},
       {{0x0011, 0x0010}, Kind::Data, vAtMost(7), is("GEMS_PATI_01")},
       {{0x0011, 0x1010}, Kind::Data, vAtMost(7), is("-3")},
+      // group 0018
+      {{0x0018, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0018, 0x0010},
+       Kind::Data,
+       [](const Render& r) { return contrastGiven(r) && routeOf(r) != 0; },
+       [](const Render& r) -> std::string {
+         if (routeOf(r) == 1) return "GAD-ORAL";
+         if (routeOf(r) == 2) return "GAD-IV";
+         if (routeOf(r) == 3) return "GAD-ORAL & GAD-IV";  // each agent cut at its padding
+         return "";
+       }},
+      {{0x0018, 0x1040},
+       Kind::Data,
+       [](const Render& r) { return contrastGiven(r) && routeOf(r) >= 1 && routeOf(r) <= 3; },
+       [](const Render& r) -> std::string {
+         if (routeOf(r) == 1) return "Oral";
+         if (routeOf(r) == 2) return "IV";
+         return "Oral & IV";
+       }},
+      {{0x0018, 0x0020}, Kind::Data, always, is("GR")},
+      {{0x0018, 0x0021}, Kind::Data, always, is("SS\\SK\\MP")},
+      {{0x0018, 0x0022},
+       Kind::Data,
+       always,
+       [](const Render& r) {
+         return std::string("FAST_GEMS\\IIC_GEMS\\GRAPH_GEMS\\IRP_GEMS\\CG\\SQPIX_GEMS\\RAMP_SI_GEMS\\SS_GEMS\\"
+                            "VASCANGIO_GEMS\\PFF\\SP\\FS\\WS") +
+                (r.v > 10 ? "\\ARTM_GEMS\\ACC_GEMS" : "");
+       }},
+      {{0x0018, 0x0023}, Kind::Data, always, is("2D")},
+      {{0x0018, 0x0025}, Kind::Data, always, is("Y")},
+      {{0x0018, 0x0050}, Kind::Data, always, is("5")},
+      {{0x0018, 0x0080}, Kind::Data, always, is("500")},
+      {{0x0018, 0x0081}, Kind::Data, always, is("12.345")},
+      {{0x0018, 0x0082}, Kind::Data, always, is("150")},
+      {{0x0018, 0x0083}, Kind::Data, always, is("2")},
+      {{0x0018, 0x0085}, Kind::Data, always, is("1H")},
+      {{0x0018, 0x0086}, Kind::Data, always, [](const Render& r) { return std::to_string(r.acq.echoNumber); }},
+      {{0x0018, 0x0087}, Kind::Data, always, is("1.5")},
+      {{0x0018, 0x0088}, Kind::Data, always, is("6.5")},
+      {{0x0018, 0x0091}, Kind::Data, always, is("4")},
+      {{0x0018, 0x0093}, Kind::Data, always, is("100")},
+      {{0x0018, 0x0094}, Kind::Data, always, is("75")},
+      {{0x0018, 0x0095}, Kind::Data, [](const Render& r) { return r.acq.receiveBandwidth != 0; }, is("125")},
+      {{0x0018, 0x1000}, Kind::Data, always, is("DEV123")},
+      {{0x0018, 0x1020},
+       Kind::Data,
+       always,
+       [](const Render& r) { return r.v > 8 ? "9\\LX\\MR Software release:" : "9"; }},
+      {{0x0018, 0x1030}, Kind::Data, always, is("PROTO-A")},
+      {{0x0018, 0x1050}, Kind::Data, [](const Render& r) { return r.acq.freqDirection != 0; }, is("1.25")},
+      {{0x0018, 0x1060}, Kind::Data, always, is("250")},
+      {{0x0018, 0x1062}, Kind::Data, always, is("500.0000")},
+      {{0x0018, 0x1088}, Kind::Data, always, is("60")},
+      {{0x0018, 0x1090}, Kind::Data, always, is("8")},
+      {{0x0018, 0x1094}, Kind::Data, always, is("10")},
+      {{0x0018, 0x1100}, Kind::Data, always, is("240")},
+      {{0x0018, 0x1250}, Kind::Data, always, is("HEAD")},
+      {{0x0018, 0x1251}, Kind::Data, always, is("HEAD")},
+      {{0x0018, 0x1310},
+       Kind::Data,
+       matrixDirection,
+       [](const Render& r) { return r.acq.freqDirection == 1 ? "256\\0\\0\\192" : "0\\256\\192\\0"; }},
+      {{0x0018, 0x1312},
+       Kind::Data,
+       matrixDirection,
+       [](const Render& r) { return r.acq.freqDirection == 1 ? "COL" : "ROW"; }},
+      {{0x0018, 0x1314}, Kind::Data, always, is("90")},
+      {{0x0018, 0x1315}, Kind::Data, always, is("Y")},
+      {{0x0018, 0x1316}, Kind::Data, always, is("1.500000")},
+      {{0x0018, 0x5100}, Kind::Data, always, is("HFS")},
+      // group 0019
+      {{0x0019, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0019, 0x0010}, Kind::Data, always, is("GEMS_ACQU_01")},
+      {{0x0019, 0x100F}, Kind::Data, always, is("0.50000000")},
+      {{0x0019, 0x1011}, Kind::Data, always, [](const Render& r) { return std::to_string(r.acq.contrast); }},
+      {{0x0019, 0x1012}, Kind::Data, always, [](const Render& r) { return std::to_string(r.acq.lastPseq); }},
+      {{0x0019, 0x1017}, Kind::Data, always, is("2")},
+      {{0x0019, 0x1018}, Kind::Data, always, is("S")},
+      {{0x0019, 0x1019}, Kind::Data, always, is("-12.5")},
+      {{0x0019, 0x101A}, Kind::Data, always, is("I")},
+      {{0x0019, 0x101B}, Kind::Data, always, is("62.5")},
+      {{0x0019, 0x101E}, Kind::Data, always, is("180.000000")},
+      {{0x0019, 0x105A}, Kind::Data, always, is("95.500000")},
+      {{0x0019, 0x107D},
+       Kind::Data,
+       always,
+       [](const Render& r) { return echoesOf(r) != -1 && echoesOf(r) <= 1 ? "0" : "30"; }},
+      {{0x0019, 0x107E},
+       Kind::Data,
+       always,
+       [](const Render& r) { return std::to_string(echoesOf(r) == -1 ? 1 : echoesOf(r)); }},
+      {{0x0019, 0x107F}, Kind::Data, always, is("0.250000")},
+      {{0x0019, 0x1081}, Kind::Data, always, is("1")},
+      {{0x0019, 0x1084}, Kind::Data, always, is("2.500000")},
+      {{0x0019, 0x1087}, Kind::Data, always, is("800.000000")},
+      {{0x0019, 0x1088}, Kind::Data, always, is("8")},
+      {{0x0019, 0x108D}, Kind::Data, always, is("100")},
+      {{0x0019, 0x108F}, Kind::Data, always, is("1")},
+      {{0x0019, 0x1090}, Kind::Data, always, is("3")},
+      {{0x0019, 0x1091}, Kind::Data, always, is("1.250000")},
+      {{0x0019, 0x1092}, Kind::Data, always, is("-20")},
+      {{0x0019, 0x1097}, Kind::Data, always, is("7")},
+      {{0x0019, 0x109B}, Kind::Data, always, is("2")},
+      {{0x0019, 0x109C},
+       Kind::Data,
+       always,
+       [](const Render& r) { return r.v > 9 && r.acq.lastPseq > 67 ? "fgre-2" : "fgre"; }},
+      {{0x0019, 0x109D}, Kind::Data, always, is("20080306070809")},
+      {{0x0019, 0x109E}, Kind::Data, always, is("efgre3d")},
+      {{0x0019, 0x109F}, Kind::Data, always, is("2")},
+      {{0x0019, 0x10A0}, Kind::Data, always, is("0")},
+      {{0x0019, 0x10A1}, Kind::Data, always, is("1")},
+      {{0x0019, 0x10A2}, Kind::Data, always, is("4242")},
+      {{0x0019, 0x10A3}, Kind::Data, always, is("15000")},
+      {{0x0019, 0x10A4}, Kind::Data, always, is("3")},
+      {{0x0019, 0x10A7}, Kind::Data, always, userValue(0)},
+      {{0x0019, 0x10A8}, Kind::Data, always, userValue(1)},
+      {{0x0019, 0x10A9}, Kind::Data, always, userValue(2)},
+      {{0x0019, 0x10AA}, Kind::Data, always, userValue(3)},
+      {{0x0019, 0x10AB}, Kind::Data, always, userValue(4)},
+      {{0x0019, 0x10AC}, Kind::Data, always, userValue(5)},
+      {{0x0019, 0x10AD}, Kind::Data, always, userValue(6)},
+      {{0x0019, 0x10AE}, Kind::Data, always, userValue(7)},
+      {{0x0019, 0x10AF}, Kind::Data, always, userValue(8)},
+      {{0x0019, 0x10B0}, Kind::Data, always, userValue(9)},
+      {{0x0019, 0x10B1}, Kind::Data, always, userValue(10)},
+      {{0x0019, 0x10B2}, Kind::Data, always, userValue(11)},
+      {{0x0019, 0x10B3}, Kind::Data, always, userValue(12)},
+      {{0x0019, 0x10B4}, Kind::Data, always, userValue(13)},
+      {{0x0019, 0x10B5}, Kind::Data, always, userValue(14)},
+      {{0x0019, 0x10B6}, Kind::Data, always, userValue(15)},
+      {{0x0019, 0x10B7}, Kind::Data, always, userValue(16)},
+      {{0x0019, 0x10B8}, Kind::Data, always, userValue(17)},
+      {{0x0019, 0x10B9}, Kind::Data, always, userValue(18)},
+      {{0x0019, 0x10BA}, Kind::Data, always, userValue(19)},
+      {{0x0019, 0x10BB}, Kind::Data, always, userValue(20)},
+      {{0x0019, 0x10BC}, Kind::Data, always, userValue(21)},
+      {{0x0019, 0x10BD}, Kind::Data, always, userValue(22)},
+      {{0x0019, 0x10BE}, Kind::Data, always, userValue(23)},
+      {{0x0019, 0x10C0}, Kind::Data, always, is("2")},
+      {{0x0019, 0x10C2}, Kind::Data, always, is("11")},
+      {{0x0019, 0x10C3}, Kind::Data, always, is("12")},
+      {{0x0019, 0x10C4}, Kind::Data, always, is("13")},
+      {{0x0019, 0x10C5}, Kind::Data, always, is("14")},
+      {{0x0019, 0x10C6}, Kind::Data, always, is("15")},
+      {{0x0019, 0x10C7}, Kind::Data, always, is("16")},
+      {{0x0019, 0x10C8}, Kind::Data, always, is("21")},
+      {{0x0019, 0x10C9}, Kind::Data, always, is("22")},
+      {{0x0019, 0x10CA}, Kind::Data, always, is("23")},
+      {{0x0019, 0x10CB}, Kind::Data, always, is("1")},
+      {{0x0019, 0x10CC}, Kind::Data, always, is("150")},
+      {{0x0019, 0x10CD}, Kind::Data, always, is("1")},
+      {{0x0019, 0x10D2}, Kind::Data, always, is("2")},
+      {{0x0019, 0x10D3}, Kind::Data, always, is("MIP")},
+      {{0x0019, 0x10D5}, Kind::Data, always, is("1")},
+      {{0x0019, 0x10D7}, Kind::Data, always, is("4")},
+      {{0x0019, 0x10D8}, Kind::Data, always, is("1")},
+      {{0x0019, 0x10D9}, Kind::Data, always, userValue(24)},
+      {{0x0019, 0x10DF}, Kind::Data, always, is("1.250000")},
+      {{0x0019, 0x10E0}, Kind::Data, always, is("-2.500000")},
+      {{0x0019, 0x10E2}, Kind::Data, always, is("0.750000")},
+      {{0x0019, 0x10F2}, Kind::Data, always, is("5")},  // 65541 in 16 bits
+      {{0x0019, 0x1085}, Kind::Data, vAtMost(7), is("1")},
+      {{0x0019, 0x1098}, Kind::Data, vAtMost(7), is("2")},
+      {{0x0019, 0x10C1}, Kind::Data, vAtMost(7), is("1")},
+      // group 0020
+      {{0x0020, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0020, 0x000D}, Kind::Data, always, is(dcmfix::STUDY_UID)},
+      {{0x0020, 0x000E}, Kind::Data, always, is(dcmfix::SERIES_UID)},
+      {{0x0020, 0x0010}, Kind::Data, always, is("4321")},
+      {{0x0020, 0x0011}, Kind::Data, always, is("5")},
+      {{0x0020, 0x0012}, Kind::Data, always, is("1")},
+      {{0x0020, 0x0013}, Kind::Data, always, is("7")},
+      {{0x0020, 0x0032}, Kind::Data, always, is("-120.500\\30.250\\0.000")},
+      {{0x0020, 0x0037},
+       Kind::Data,
+       always,
+       // Another direction exchanges the row and column lengths.
+       [](const Render& r) { return r.acq.freqDirection == 1 ? "1\\0\\0\\0\\1\\0" : "1.00131\\0\\0\\0\\0.998693\\0"; }},
+      {{0x0020, 0x0052}, Kind::Data, always, is(dcmfix::FRAME_OF_REFERENCE_UID)},
+      {{0x0020, 0x0100}, Kind::Data, vAbove(10), is("2")},
+      {{0x0020, 0x0110}, Kind::Data, always, is("5000")},
+      {{0x0020, 0x1040}, Kind::Data, always, is("ISO")},
+      {{0x0020, 0x1041}, Kind::Data, always, is("-12.5")},
+      {{0x0020, 0x0060}, Kind::Data, vAtMost(3), is("")},
+      {{0x0020, 0x9056}, Kind::Data, stacked, is("3")},
+      {{0x0020, 0x9057}, Kind::Data, [](const Render& r) { return stacked(r) && r.v > 12; }, is("4")},  // 2 + 6 / 3
+      // group 0021
+      {{0x0021, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0021, 0x0010}, Kind::Data, always, is("GEMS_RELA_01")},
+      {{0x0021, 0x1035}, Kind::Data, always, is("4")},
+      {{0x0021, 0x1036}, Kind::Data, always, is("4464")},  // 70000 in 16 bits
+      {{0x0021, 0x1037}, Kind::Data, always, is("1")},
+      {{0x0021, 0x104F}, Kind::Data, always, is("24")},
+      {{0x0021, 0x1050}, Kind::Data, always, is("1")},
+      {{0x0021, 0x1051}, Kind::Data, always, is("0.500000")},
+      {{0x0021, 0x1052}, Kind::Data, always, is("0.000000")},
+      {{0x0021, 0x1053}, Kind::Data, always, is("-1.500000")},
+      {{0x0021, 0x1056}, Kind::Data, always, is("1")},
+      {{0x0021, 0x1057}, Kind::Data, always, is("12")},
+      {{0x0021, 0x1058}, Kind::Data, always, is("-13")},
+      {{0x0021, 0x1059}, Kind::Data, always, is("14")},
+      {{0x0021, 0x105A}, Kind::Data, always, is("15")},
+      {{0x0021, 0x105B}, Kind::Data, always, is("0.500000")},
+      {{0x0021, 0x105C}, Kind::Data, always, is("1.500000")},
+      {{0x0021, 0x105D}, Kind::Data, always, is("-2.500000")},
+      {{0x0021, 0x105E}, Kind::Data, always, is("3.500000")},
+      {{0x0021, 0x105F}, Kind::Data, always, is("0.000000")},
+      // the set of echo 3, the only echo number from 1 to 8 of the cases
+      {{0x0021, 0x1081}, Kind::Data, autoWindowSet, is("3.5")},
+      {{0x0021, 0x1082}, Kind::Data, autoWindowSet, is("3.25")},
+      {{0x0021, 0x1083}, Kind::Data, autoWindowSet, is("300")},
+      {{0x0021, 0x1084}, Kind::Data, autoWindowSet, is("-30")},
+      {{0x0021, 0x1003}, Kind::Data, vAtMost(3), is("6")},
+      {{0x0021, 0x1005}, Kind::Data, vAtMost(3), is("3")},
+      {{0x0021, 0x1007}, Kind::Data, vAtMost(3), is("4294967295")},
+      {{0x0021, 0x1018}, Kind::Data, vAtMost(3), is("3")},
+      {{0x0021, 0x1019}, Kind::Data, vAtMost(3), is("4294967281")},
       // read from the raw-data file's sections
       {{0x0043, 0x107D}, Kind::Data, rdbFrom(9), is("65534")},
       {{0x0020, 0x1002}, Kind::Data, rdbFrom(11), [](const Render& r) { return r.blanks ? "24" : "48"; }},
@@ -582,16 +825,17 @@ const std::vector<RowCase>& rowCases() {
        [](const Render& r) {
          return std::string("-70000\\123456\\") + (r.v <= 7 ? "-1\\-1\\Not Defined" : "-5\\300\\SV5");
        }},
-      {{0x0018, 0x0084}, Kind::Data, prescanRows, is("63.870000")},
-      {{0x0019, 0x108A}, Kind::Data, prescanRows, is("4464")},
-      {{0x0019, 0x108B}, Kind::Data, prescanRows, is("-1")},
-      {{0x0019, 0x1093}, Kind::Data, prescanRows, is("638712345")},
-      {{0x0019, 0x1094}, Kind::Data, prescanRows, is("150")},
-      {{0x0019, 0x1095}, Kind::Data, prescanRows, is("13")},
-      {{0x0019, 0x1096}, Kind::Data, prescanRows, is("-14")},
-      {{0x0019, 0x10CE}, Kind::Data, prescanRows, is("2")},
-      {{0x0019, 0x10CF}, Kind::Data, prescanRows, is("-1")},
-      {{0x0019, 0x10F9}, Kind::Data, prescanRows, is("-123456")},
+      // read from the prescan header, replacing the image header's rows
+      {{0x0018, 0x0084}, Kind::Data, imageOrPrescan(9), prescanElse("63.870000", "63.87000000")},
+      {{0x0019, 0x108A}, Kind::Data, imageOrPrescan(9), prescanElse("4464", "5")},
+      {{0x0019, 0x108B}, Kind::Data, imageOrPrescan(9), prescanElse("-1", "6")},
+      {{0x0019, 0x1093}, Kind::Data, imageOrPrescan(9), prescanElse("638712345", "638712")},
+      {{0x0019, 0x1094}, Kind::Data, imageOrPrescan(9), is("150")},
+      {{0x0019, 0x1095}, Kind::Data, imageOrPrescan(9), is("13")},
+      {{0x0019, 0x1096}, Kind::Data, imageOrPrescan(9), prescanElse("-14", "14")},
+      {{0x0019, 0x10CE}, Kind::Data, imageOrPrescan(9), is("2")},
+      {{0x0019, 0x10CF}, Kind::Data, imageOrPrescan(9), prescanElse("-1", "1")},
+      {{0x0019, 0x10F9}, Kind::Data, imageOrPrescan(9), prescanElse("-123456", "-3")},
       {{0x0020, 0x0105}, Kind::Data, [](const Render& r) { return prescanRows(r) && !r.blanks; }, is("12")},
       {{0x0043, 0x1002}, Kind::Data, prescanRows, is("-7")},
       {{0x0043, 0x1003}, Kind::Data, prescanRows, is("8")},
@@ -623,7 +867,8 @@ void blankOptionalTexts(GEImgHdrDcm& h, dcmfix::RawSections* raw) {
 TEST(GEImgHdrDcmRows, EveryAttributeIsWrittenUnderItsConditionWithItsValue) {
   std::vector<int> raws = {UNSET};
   for (const dcmfix::RawRevision& r : dcmfix::rawRevisions()) raws.push_back(r.rawVersion);
-  const std::set<DcmTagKey> groupLengths = {{0x0008, 0x0000}, {0x0009, 0x0000}, {0x0010, 0x0000}, {0x0011, 0x0000}};
+  const std::set<DcmTagKey> groupLengths = {{0x0008, 0x0000}, {0x0009, 0x0000}, {0x0010, 0x0000}, {0x0011, 0x0000},
+                                            {0x0018, 0x0000}, {0x0019, 0x0000}, {0x0020, 0x0000}, {0x0021, 0x0000}};
 
   for (int v : imageVersions())
     for (int raw : raws)
@@ -676,6 +921,63 @@ TEST(GEImgHdrDcmRows, EveryAttributeIsWrittenUnderItsConditionWithItsValue) {
       }
 }
 
+// The worked cases of the acquisition and relationship groups, each one
+// change of the fixture's acquisition.
+std::vector<std::pair<std::string, dcmfix::Acquisition>> acquisitionCases() {
+  std::vector<std::pair<std::string, dcmfix::Acquisition>> cases = {{"fixture", {}}};
+  const auto with = [&cases](const std::string& label, auto change) {
+    dcmfix::Acquisition a;
+    change(a);
+    cases.emplace_back(label, a);
+  };
+  for (std::int16_t route : {0, 1, 2, 4, 5})
+    with("contrast route " + std::to_string(route), [route](auto& a) { a.contrastRoute = route; });
+  with("no contrast, route 1", [](auto& a) { a.contrast = 0, a.contrastRoute = 1; });
+  for (std::int16_t echoes : {-1, 0, 1})
+    with(std::to_string(echoes) + " echoes", [echoes](auto& a) { a.echoes = echoes; });
+  for (std::int16_t echo : {0, 9}) with("echo " + std::to_string(echo), [echo](auto& a) { a.echoNumber = echo; });
+  with("last pulse sequence 67", [](auto& a) { a.lastPseq = 67; });
+  for (std::int16_t direction : {0, 2, 3})
+    with("frequency direction " + std::to_string(direction), [direction](auto& a) { a.freqDirection = direction; });
+  with("no stacks", [](auto& a) { a.numStacks = 0; });
+  with("no bandwidth", [](auto& a) { a.receiveBandwidth = 0.0f; });
+  return cases;
+}
+
+bool acquisitionGroup(const DcmTagKey& key) { return key.getGroup() >= 0x0018 && key.getGroup() <= 0x0021; }
+
+TEST(GEImgHdrDcmRows, AcquisitionAndRelationshipGroupsInEveryWorkedCase) {
+  for (int v : {1, 3, 7, 9, 11, 13, 29})
+    for (const auto& [label, acq] : acquisitionCases()) {
+      const Render render{v, UNSET, false, acq};
+      SCOPED_TRACE("version " + std::to_string(v) + ", " + label);
+      GEImgHdrDcm h(UNSET, UNSET);
+      dcmfix::fillMr(h, v, 1);
+      dcmfix::setAcquisition(h, acq);
+      std::string file;
+      EXPECT_EQ(stderrOf([&] { file = h.retDicomHdr(); }), "") << "no refused put, no converter message";
+      const ParsedDicom parsed(file);
+      ASSERT_TRUE(parsed.ok());
+
+      std::set<DcmTagKey> expectedTags;
+      for (const RowCase& row : rowCases()) {
+        if (!acquisitionGroup(row.key)) continue;
+        SCOPED_TRACE(tagText(row.key));
+        const bool present = row.when(render);
+        if (present) expectedTags.insert(row.key);
+        const std::optional<std::string> value = parsed.value(row.key);
+        EXPECT_EQ(value.has_value(), present);
+        if (present && row.value) {
+          EXPECT_EQ(value, row.value(render));
+        }
+      }
+      std::set<DcmTagKey> written;
+      for (const DcmTagKey& key : parsed.tags())
+        if (acquisitionGroup(key)) written.insert(key);
+      EXPECT_EQ(written, expectedTags) << "no other attribute of these groups";
+    }
+}
+
 TEST(GEImgHdrDcmRows, EchoFactorAndTemporalPositionsOfTheRawHeader) {
   const struct {
     std::int16_t echoes, temporal;
@@ -722,13 +1024,24 @@ std::vector<std::vector<TableRow>> attributeTables() {
 #include "DcmRows0010.def"
   tables.emplace_back();
 #include "DcmRows0011.def"
+  tables.emplace_back();
+#include "DcmRows0018.def"
+  tables.emplace_back();
+#include "DcmRows0019.def"
+  tables.emplace_back();
+#include "DcmRows0020.def"
+  tables.emplace_back();
+#include "DcmRows0021.def"
 #undef DCM_ROW
 #undef DCM_HAND_ROW
   return tables;
 }
 
 TEST(GEImgHdrDcmRows, GroupTablesOpenWithLengthAndCreatorAndHoldEachTagOnce) {
-  const std::map<Uint16, std::string> creators = {{0x0009, "GEMS_IDEN_01"}, {0x0011, "GEMS_PATI_01"}};
+  const std::map<Uint16, std::string> creators = {{0x0009, "GEMS_IDEN_01"},
+                                                  {0x0011, "GEMS_PATI_01"},
+                                                  {0x0019, "GEMS_ACQU_01"},
+                                                  {0x0021, "GEMS_RELA_01"}};
   for (const auto& table : attributeTables()) {
     ASSERT_FALSE(table.empty());
     const Uint16 group = table.front().group;
@@ -746,6 +1059,69 @@ TEST(GEImgHdrDcmRows, GroupTablesOpenWithLengthAndCreatorAndHoldEachTagOnce) {
       EXPECT_EQ(table[1].element, 0x0010);
       EXPECT_EQ(table[1].map, "STR");
       EXPECT_EQ(creators.count(group), 1u);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the validator
+
+// The group of the attribute that a validator line names, by its tag
+// "(0xgggg,0xeeee)" or by its keyword "Element=<Keyword>"; 0 when none.
+Uint16 groupNamedIn(const std::string& line, DcmTagKey& key) {
+  const std::size_t tagAt = line.find("(0x");
+  if (tagAt != std::string::npos && line.size() >= tagAt + 15) {
+    key = DcmTagKey(static_cast<Uint16>(std::stoul(line.substr(tagAt + 3, 4), nullptr, 16)),
+                    static_cast<Uint16>(std::stoul(line.substr(tagAt + 10, 4), nullptr, 16)));
+    return key.getGroup();
+  }
+  const std::size_t nameAt = line.find("Element=<");
+  if (nameAt == std::string::npos) return 0;
+  const std::string name = line.substr(nameAt + 9, line.find('>', nameAt) - nameAt - 9);
+  const DcmDataDictionary& dict = dcmDataDict.rdlock();
+  const DcmDictEntry* entry = dict.findEntry(name.c_str());
+  if (entry != nullptr) key = entry->getKey();
+  dcmDataDict.rdunlock();
+  return entry != nullptr ? key.getGroup() : 0;
+}
+
+// Errors the validator reports for attributes of groups 0018 to 0021 as
+// this rendering writes them.
+const std::map<DcmTagKey, const char*> kExpectedAcquisitionErrors = {
+    {{0x0018, 0x0082}, "InversionTime is written whatever the sequence, not only for inversion recovery"},
+    {{0x0018, 0x1060}, "TriggerTime is written whatever the sequence, not only for gated or triggered images"},
+    {{0x0018, 0x1062}, "NominalInterval (IS) is written with four decimals"},
+    {{0x0020, 0x0060}, "Laterality is written only for the 5X and LX layouts (versions 1 and 3)"},
+};
+
+TEST(GEImgHdrDcmValidator, AcquisitionGroupsGiveOnlyTheExpectedErrors) {
+  // An ungated image of a later version and a gated one of the LX layout.
+  const struct {
+    int v;
+    std::int32_t options;
+  } files[] = {{11, 0}, {3, 0x1 | 0x10000 | 0x40000}};
+  dicomtest::TempDir dir;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.v);
+    GEImgHdrDcm h(UNSET, UNSET);
+    dcmfix::fillMr(h, f.v, 1);
+    h.mrImgData.imagingOptions(f.options);
+    const std::string file = dcmAddPixData(h.retDicomHdr(), std::string(256 * 192 * 2, '\x01'), 1);
+    ASSERT_FALSE(file.empty());
+    const std::string path = dir.file("v" + std::to_string(f.v) + ".dcm");
+    dicomtest::writeFile(path, file);
+    const dicomtest::CommandResult r = dicomtest::run("dciodvfy " + dicomtest::shellQuote(path));
+    ASSERT_NE(r.output.find("MRImage"), std::string::npos) << "the validator ran and knew the IOD\n" << r.output;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) {
+      DcmTagKey key;
+      if (line.rfind("Error", 0) != 0) continue;
+      const Uint16 group = groupNamedIn(line, key);
+      if (group < 0x0018 || group > 0x0021) continue;
+      EXPECT_EQ(kExpectedAcquisitionErrors.count(key), 1u) << line;
     }
   }
 }
