@@ -1,0 +1,295 @@
+// Everything the reconstruction of a raw-data file's images derives from its
+// header: the raw header itself, the parameters it was set up with, sizes,
+// flags, per-pass slice tables, rotation tables, series identifiers, scale
+// factors, the gradient-warp and rescaling state, and an image header in the
+// raw header's own image version.
+//
+// Members hold their names with a trailing underscore; a getter bears the
+// plain name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GEImgHdrDcm.h"
+#include "GERawHdr.h"
+#include "HdrTypes.h"
+#include "ReconParams.h"
+
+class ReconSupport {
+ public:
+  using Matrix3 = std::vector<std::vector<double>>;
+  using IntMatrix = std::vector<std::vector<int>>;
+
+  // Empty: every member at its value after init; usable after assign.
+  ReconSupport();
+  // Set up from the parameters, or from a P-file with default parameters;
+  // a failed set-up ends the process with status 1.
+  explicit ReconSupport(const ReconParams& params);
+  explicit ReconSupport(const std::string& pfileName);
+  ReconSupport(const ReconSupport&) = delete;
+  ReconSupport& operator=(const ReconSupport&) = delete;
+  ~ReconSupport() = default;
+
+  // Sets the object up from the raw header the parameters name: 0 when set
+  // up, -1 on a refusal (the object is then half set up); a few findings end
+  // the process.
+  int assign(const ReconParams& params);
+  int assign(const std::string& pfileName);
+  // Every member back to its value before any set-up.
+  void init();
+
+  // ---- the headers, for the driver ----
+  const GERawHdr& rawHdr() const { return rawHdr_; }
+  GERawHdr& rawHdr() { return rawHdr_; }
+  const GEImgHdrDcm& imgHdr() const { return imgHdr_; }
+  GEImgHdrDcm& imgHdr() { return imgHdr_; }
+
+  // ---- acquisition-table look-ups ----
+  // Location of section `section` of a pass; UNSET (with a message) when the
+  // pass holds no such section.
+  int acqtblLoc(const int& pass, const int& section) const;
+  // {pass, section} of a location; ends the process when it has none.
+  std::vector<int> acqtblLoc(const int& location) const;
+  // Slice-in-pass number (from 0) of the k-th entry of a pass in table order.
+  int sip(const int& pass, const int& k) const;
+  // Output slice number of a section of a pass.
+  int oslNum(const int& pass, const int& slice) const;
+  // {rotation, transpose} codes of a location.
+  std::vector<int> rtVals(const int& location) const;
+
+  // ---- plain getters ----
+  std::string pfileName() const { return pfileName_; }
+  std::string auxName1() const { return auxName1_; }
+  std::string auxName2() const { return auxName2_; }
+  ReconParams params() const { return params_; }
+  int freqFull() const { return freqFull_; }
+  int phaseFull() const { return phaseFull_; }
+  int freqSize() const { return freqSize_; }
+  int phaseSize() const { return phaseSize_; }
+  int fnpad() const { return fnpad_; }
+  int fppad() const { return fppad_; }
+  int ppad() const { return ppad_; }
+  int fullyres() const { return fullyres_; }
+  int doZft() const { return doZft_; }
+  int fractKMode() const { return fractKMode_; }
+  int fractKFilter() const { return fractKFilter_; }
+  int forcedCardiac() const { return forcedCardiac_; }
+  int numReceivers() const { return numReceivers_; }
+  int hasNavigator() const { return hasNavigator_; }
+  int navStart() const { return navStart_; }
+  int navEnd() const { return navEnd_; }
+  int freqTrim() const { return freqTrim_; }
+  int frameStart() const { return frameStart_; }
+  int frameEnd() const { return frameEnd_; }
+  int phaseTrim() const { return phaseTrim_; }
+  int phaseStart() const { return phaseStart_; }
+  int phaseEnd() const { return phaseEnd_; }
+  std::int64_t rcvPassBytes() const { return rcvPassBytes_; }
+  float ratScale() const { return ratScale_; }
+  float tableOffset() const { return tableOffset_; }
+  float phaseFovRatio() const { return phaseFovRatio_; }
+  int zipFactor() const { return zipFactor_; }
+  int scaleFlags() const { return scaleFlags_; }
+  IntMatrix patientMatrix() const { return patientMatrix_; }
+  std::string gwCoefNote() const { return gwCoefNote_; }
+  int keepDoubled() const { return keepDoubled_; }
+  std::map<std::int16_t, std::string> seriesUids() const { return seriesUids_; }
+
+  // ---- setters ----
+  void phaseFovRatio(const float& ratio) { phaseFovRatio_ = ratio; }
+  // Stores the flags and closes the phase-scale gate.
+  void scaleFlags(const int& flags);
+  // Weight of receiver i; nothing is stored outside the held weights.
+  void rcvWeight(const int& i, const float& w);
+
+  // ---- per-pass getters (a pass outside the header's passes reads pass 0) ----
+  int passZEncodes(const int& pass) const;
+  int passSlices(const int& pass) const;
+  int passZOffset(const int& pass) const;
+  int passSliceCount(const int& pass) const;
+  int rawZEncodes(const int& pass) const;
+  std::vector<int> centreIndex(const int& pass) const;
+
+  // ---- other accessors ----
+  float rcvWeight(const int& i) const;
+  int rawHdrSize() const;
+  int rawDimX() const;
+  int baselineViews() const;
+  int numViews() const;
+  static int isMfastPsd(const std::string& name);
+  static std::string readLine(std::istream& in);
+
+  // ---- header flag tests ----
+  int optionBit1() const;
+  int optionBit7() const;
+  int isDoubled() const;
+  int acqIs3D() const;
+  int acqIs3DOrBit0() const;
+  int rdbBit0Clear() const;
+  int isGridded() const;
+  double gridOversampling() const;
+  int gridCtrlBit3() const;
+  int gridCtrlBit4() const;
+  int gridCtrlBits6to8() const;
+  int gridCtrlBits9to13() const;
+  int packedCode0() const;
+  int packedCode1() const;
+  int packedCode2() const;
+  int user2Flag() const;
+
+  // ---- derived values ----
+  int calcFullyres() const;
+  int numfracZ() const;
+  int phaseFovFactor() const;
+  float phaseTime(const int& index) const;
+  float phaseTime(const int& index, const float& start, const float& end) const;
+  int respPhases() const;
+  int freqDir(const int& location) const;
+  int acqAxis(const unsigned& axis, const int& entry) const;
+  std::vector<int> scaledPhaseRange() const;
+  static double roundDecimals(const double& value, const int& places);
+
+ private:
+  friend class ReconSupportTestAccess;
+
+  // The stages of assign, in order; each returns 0 to go on, -1 to refuse.
+  int loadRawHeader(const ReconParams& params);  // 1
+  int passesAndSlabs();                          // 2
+  int scalesAndOrientation();                    // 3
+  int sliceTables();                             // 4
+  int seriesIdentifiers();                       // 5
+  int tableOffsetAndZft();                       // 6
+  int paddingFiltersScaling();                   // 7
+  int imageHeaderSetUp();                        // 8
+
+  // Stage 1's parts.
+  void examineKacq(bool quiet);
+  void detectNavigator(bool quiet);
+  int applyImageSize(bool quiet);
+  void applyImageTypeBits();
+
+  // The pass an argument stands for (pass 0 for one outside the header).
+  int passOf(const int& pass) const;
+  // An element of a per-pass vector; 0 where the vector holds no such pass.
+  static int perPass(const std::vector<int>& v, int pass);
+
+  // Header, names and parameters.
+  GERawHdr rawHdr_{UNSET, UNSET};
+  std::string pfileName_;
+  std::string kacqName_;
+  std::string auxName1_;
+  std::string auxName2_;
+  ReconParams params_;
+  bool noCorrTables_ = false;
+
+  // Header identity and geometry.
+  int is3D_ = 0;
+  int imgVersion_ = UNSET;
+  int rawVersion_ = UNSET;
+  int numReceivers_ = 0;
+  int keepDoubled_ = 0;
+  int doZft_ = 0;
+  int slicesPerPass_ = 0;
+  std::vector<int> passSliceCount_;
+  int fractKMode_ = 0;
+  int fractKFilter_ = 0;
+  int forcedCardiac_ = UNSET;
+  int zipFactor_ = 1;
+  std::int64_t rcvPassBytes_ = 0;
+  float ratScale_ = -1.0f;
+  float cardWinStart_ = 0.0f;
+  float cardWinEnd_ = 1.0f;
+  std::vector<float> rcvWeights_;
+  float phaseFovRatio_ = 1.0f;
+  int noZeroPad_ = 0;
+  int respUidMult_ = 1;
+  int rxUidMult_ = 10;
+  int numSlabs_ = 1;
+  std::vector<std::int16_t> sliceEntry_;
+  std::vector<std::int16_t> acqOrderSlice_;
+  std::vector<std::int16_t> acqOrderEntry_;
+
+  // Values stage 1 holds for later stages.
+  int rawByteOrder_ = UNSET;   // the detected byte-order code (stage 8)
+  float inPlaneScale_ = 1.0f;  // new over old in-plane size (stage 7)
+  int imgPoints_ = UNSET;      // imaging points per frame of navigator data (stage 7)
+
+  // Frequency and phase sizes.
+  int hasNavigator_ = 0;
+  int navStart_ = 0;
+  int navEnd_ = 0;
+  int freqTrim_ = 0;
+  int frameStart_ = 0;
+  int frameEnd_ = 0;
+  int phaseTrim_ = 0;
+  int phaseStart_ = 0;
+  int phaseEnd_ = 0;
+  int freqSize_ = 0;
+  int freqFull_ = 0;
+  int phaseSize_ = 0;
+  int phaseFull_ = 0;
+  int fnpad_ = 0;
+  int fppad_ = 0;
+  int ppad_ = 0;
+  int fullyres_ = 0;
+  int kacqDim1_ = UNSET;
+  int kacqDim2_ = UNSET;
+  std::vector<int> passSlices_;
+  std::vector<int> passZEncodes_;
+  std::vector<int> passZOffset_;
+
+  // Rescaling state.
+  bool rescaleReady_ = false;
+  int rsNoZShift_ = 0;
+  int rsNumFlowDirs_ = 0;
+  double maxwellMix_ = 0.0;
+  double maxwellSplit_ = 0.0;
+  std::vector<float> vencs_;
+  std::vector<Matrix3> maxwellMatrices_;
+
+  // Identifiers, orientation and tables.
+  std::map<std::int16_t, std::string> seriesUids_;
+  std::vector<UidRule> uidRules_;
+  float tableOffset_ = 0.0f;
+  std::map<int, Matrix3> rotTable_;
+  std::map<int, Matrix3> rxRotTable_;
+  IntMatrix patientMatrix_ = IntMatrix(3, std::vector<int>(3, 0));
+  int rsDoWhat_ = 0;
+  std::string gwCoefNote_;
+  float phaseScale_ = 0.0f;
+  std::int16_t reqPass_ = UNSET;
+  std::int16_t gwXres_ = UNSET;
+  std::int16_t gwYres_ = UNSET;
+  float gwXcentre_ = 0.0f;
+  float gwYcentre_ = 0.0f;
+  std::vector<double> rsXCoords_;
+  std::vector<double> rsYCoords_;
+  std::vector<std::vector<double>> rsSliceCoords_;
+  std::vector<std::vector<float>> cornerList_;
+  double gwPixelX_ = 0.0;
+  double gwPixelY_ = 0.0;
+  double gwSliceGap_ = 0.0;
+  std::vector<int> passSliceDir_;
+  int scaleFlags_ = 0;
+  int scaleFlags2_ = 1;
+  std::array<double, 15> gwCoefs_{};
+  int rsNumPasses_ = 0;
+  int rsNy_ = 0;
+  int rsNx_ = 0;
+  std::vector<int> passSlicesPushed_;
+  std::array<int, 3> rsStrides_{};
+  std::vector<double> gwCorrTable_;
+  std::array<std::int64_t, 5> gwCorrDims_{};
+  std::vector<double> mbCorrTable_;
+  std::array<std::int64_t, 5> mbCorrDims_{};
+  std::vector<double> maxwellCorrTable_;
+  std::array<std::int64_t, 5> maxwellCorrDims_{};
+  std::vector<std::vector<double>> maxwellCoefs_ = std::vector<std::vector<double>>(3, std::vector<double>(7, 0.0));
+  GEImgHdrDcm imgHdr_{UNSET, UNSET};
+};

@@ -1,0 +1,89 @@
+// Test access to the members of a ReconSupport that have no getter, and to
+// the per-pass tables, which later set-up stages build: the look-up tests set
+// them directly.
+#pragma once
+
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "ReconSupport.h"
+
+class ReconSupportTestAccess {
+ public:
+  static void setTables(ReconSupport& r, int slicesPerPass, const std::vector<int>& passSliceCount,
+                        const std::vector<std::int16_t>& sliceEntry,
+                        const std::vector<std::int16_t>& acqOrderSlice = {}) {
+    r.slicesPerPass_ = slicesPerPass;
+    r.passSliceCount_ = passSliceCount;
+    r.sliceEntry_ = sliceEntry;
+    r.acqOrderSlice_ = acqOrderSlice;
+  }
+  static void setNumSlabs(ReconSupport& r, int n) { r.numSlabs_ = n; }
+  static void setSizes(ReconSupport& r, int freqFull, int fnpad, int phaseFull, int ppad, int phaseSize) {
+    r.freqFull_ = freqFull;
+    r.fnpad_ = fnpad;
+    r.phaseFull_ = phaseFull;
+    r.ppad_ = ppad;
+    r.phaseSize_ = phaseSize;
+  }
+  static void setPassZ(ReconSupport& r, const std::vector<int>& zEncodes, const std::vector<int>& slices,
+                       const std::vector<int>& zOffset) {
+    r.passZEncodes_ = zEncodes;
+    r.passSlices_ = slices;
+    r.passZOffset_ = zOffset;
+  }
+  static void setZ(ReconSupport& r, int is3D, int doZft, int zipFactor, std::int64_t rcvPassBytes) {
+    r.is3D_ = is3D;
+    r.doZft_ = doZft;
+    r.zipFactor_ = zipFactor;
+    r.rcvPassBytes_ = rcvPassBytes;
+  }
+  static void setReceivers(ReconSupport& r, int numReceivers, const std::vector<float>& weights) {
+    r.numReceivers_ = numReceivers;
+    r.rcvWeights_ = weights;
+  }
+  static void setKeepDoubled(ReconSupport& r, int k) { r.keepDoubled_ = k; }
+
+  static int rawVersion(const ReconSupport& r) { return r.rawVersion_; }
+  static int imgVersion(const ReconSupport& r) { return r.imgVersion_; }
+  static int is3D(const ReconSupport& r) { return r.is3D_; }
+  static int rawByteOrder(const ReconSupport& r) { return r.rawByteOrder_; }
+  static float inPlaneScale(const ReconSupport& r) { return r.inPlaneScale_; }
+  static int imgPoints(const ReconSupport& r) { return r.imgPoints_; }
+  static int kacqDim1(const ReconSupport& r) { return r.kacqDim1_; }
+  static int kacqDim2(const ReconSupport& r) { return r.kacqDim2_; }
+  static std::string kacqName(const ReconSupport& r) { return r.kacqName_; }
+  static int noZeroPad(const ReconSupport& r) { return r.noZeroPad_; }
+  static bool noCorrTables(const ReconSupport& r) { return r.noCorrTables_; }
+  static float cardWinStart(const ReconSupport& r) { return r.cardWinStart_; }
+  static float cardWinEnd(const ReconSupport& r) { return r.cardWinEnd_; }
+  static int numSlabs(const ReconSupport& r) { return r.numSlabs_; }
+  static int rxUidMult(const ReconSupport& r) { return r.rxUidMult_; }
+  static int respUidMult(const ReconSupport& r) { return r.respUidMult_; }
+  static int scaleFlags2(const ReconSupport& r) { return r.scaleFlags2_; }
+  static int reqPass(const ReconSupport& r) { return r.reqPass_; }
+  static int gwXres(const ReconSupport& r) { return r.gwXres_; }
+  static int gwYres(const ReconSupport& r) { return r.gwYres_; }
+  static bool rescaleReady(const ReconSupport& r) { return r.rescaleReady_; }
+  static std::vector<UidRule> uidRules(const ReconSupport& r) { return r.uidRules_; }
+  static std::vector<std::vector<double>> maxwellCoefs(const ReconSupport& r) { return r.maxwellCoefs_; }
+  static std::size_t emptiedContainers(const ReconSupport& r) {
+    return r.passSliceCount_.size() + r.passSlices_.size() + r.passZEncodes_.size() + r.passZOffset_.size() +
+           r.vencs_.size() + r.maxwellMatrices_.size() + r.seriesUids_.size() + r.uidRules_.size() +
+           r.rotTable_.size() + r.rxRotTable_.size() + r.gwCoefNote_.size() + r.gwCorrTable_.size() +
+           r.maxwellCorrTable_.size() + r.passSlicesPushed_.size() + r.passSliceDir_.size();
+  }
+};
+
+namespace reconfix {
+
+// A pattern matching exactly the text `s` (for the checks of a child's
+// standard error stream).
+inline std::string exactly(const std::string& s) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return "^" + std::regex_replace(s, special, R"(\$&)") + "$";
+}
+
+}  // namespace reconfix
