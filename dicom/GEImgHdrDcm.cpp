@@ -495,12 +495,18 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
 #define UL_MAP ulTags
 #define US_MAP usTags
 #define US_ARRAY_MAP usArrayTags
+#define BEGINS_WITH(text, prefix) ((text).rfind(prefix, 0) == 0)
+#define COLOUR (colour != 0)
+#define BY_COLOUR(colourValue, greyValue) (COLOUR ? (colourValue) : (greyValue))
+#define CHOOSE(condition, a, b) ((condition) ? (a) : (b))
+#define NOT_EMPTY(area) (!(area).empty())
+#define AREA(area) area
+#define SECTION_BYTES(section) section.retHdr(UNSET)
 #define DCM_ROW(group, element, name, map, condition, value) \
   if (condition) setRow(map##_MAP, DcmTagKey(group, element), value);
 #define DCM_HAND_ROW(group, element, name, map, filler) filler(DcmTagKey(group, element));
 
 void GEImgHdrDcm::fillTags(const int& colour) {
-  static_cast<void>(colour);  // read by the pixel-description rows only
   clearMaps();
   const std::string instanceUid = unpackUid(mrImgData.imageUid());
 #include "DcmRows0002.def"
@@ -512,6 +518,14 @@ void GEImgHdrDcm::fillTags(const int& colour) {
 #include "DcmRows0019.def"
 #include "DcmRows0020.def"
 #include "DcmRows0021.def"
+#include "DcmRows0023.def"
+#include "DcmRows0025.def"
+#include "DcmRows0027.def"
+#include "DcmRows0028.def"
+#include "DcmRows0029.def"
+#include "DcmRows0040.def"
+#include "DcmRows0043.def"
+#include "DcmRows7FE0.def"
 }
 
 void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) {
@@ -551,6 +565,13 @@ void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) 
 #undef UL_MAP
 #undef US_MAP
 #undef US_ARRAY_MAP
+#undef BEGINS_WITH
+#undef COLOUR
+#undef BY_COLOUR
+#undef CHOOSE
+#undef NOT_EMPTY
+#undef AREA
+#undef SECTION_BYTES
 #undef DCM_ROW
 #undef DCM_HAND_ROW
 
@@ -921,6 +942,87 @@ std::string GEImgHdrDcm::dcmImgOrient(const float& topLeftR, const float& topLef
 
 std::string GEImgHdrDcm::dcmPixSpacing(const float& pixelX, const float& pixelY) {
   return numToStr(pixelY, 3) + "\\" + numToStr(pixelX, 3);
+}
+
+// ---------------------------------------------------------------- safety modes, content kind, lists
+
+namespace {
+// The word of a code in a list indexed from 0; nullptr outside it.
+template <std::size_t N>
+const char* wordAt(const char* const (&words)[N], const std::int16_t& code) {
+  return code >= 0 && static_cast<std::size_t>(code) < N ? words[code] : nullptr;
+}
+
+constexpr const char* GOVERNING_BODIES[] = {"IEC", "FDA", "MHLW"};
+constexpr const char* IEC_MODES[] = {"IEC_NORMAL", "IEC_FIRST_LEVEL", "IEC_SECOND_LEVEL"};
+constexpr const char* MHLW_MODES[] = {"MHLW_DISCRETE", "MHLW_ABSOLUTE"};
+
+// SAR definition bits with their words, in the order written; a SAR value
+// list holds one value per bit, in the same order.
+constexpr OptionBit SAR_DEFINITIONS[] = {
+    {0x1, "WHOLE_BODY_6_MIN"},
+    {0x2, "LOCAL_PEAK_6_MIN"},
+    {0x4, "PARTIAL_BODY_6MIN"},
+    {0x8, "HEAD_AVG_6_MIN"},
+};
+constexpr std::size_t SAR_VALUE_COUNT = 4;
+
+constexpr const char* CONTENT_KINDS[] = {nullptr, "PRODUCT", "RESEARCH", "SERVICE"};
+}  // namespace
+
+std::string GEImgHdrDcm::dcmSarMode(const std::int16_t& governingBody, const std::int16_t& operatingMode1,
+                                    const std::int16_t& operatingMode2) {
+  std::ostringstream out;
+  const auto put = [&out](const char* word) {
+    if (word != nullptr) out << word;
+  };
+  const auto separate = [&out] {
+    if (!out.str().empty()) out << "\\";
+  };
+  put(wordAt(GOVERNING_BODIES, governingBody));
+  separate();
+  const bool iec = static_cast<std::uint16_t>(governingBody) <= 1;
+  const auto mode = [iec](const std::int16_t& code) {
+    return iec ? wordAt(IEC_MODES, code) : wordAt(MHLW_MODES, code);
+  };
+  put(mode(operatingMode1));
+  separate();
+  put(mode(operatingMode2));
+  return out.str();
+}
+
+std::string GEImgHdrDcm::dcmSarDef(const std::int16_t& sarDefinition) {
+  WordList words;
+  for (const OptionBit& definition : SAR_DEFINITIONS)
+    if (hasBit(sarDefinition, definition.bit)) words.add(definition.word);
+  return words.text();
+}
+
+std::string GEImgHdrDcm::dcmSarValues(const std::int16_t& sarDefinition, const std::vector<float>& sarValues) {
+  if (sarValues.size() != SAR_VALUE_COUNT) return "";
+  WordList values;
+  for (std::size_t k = 0; k < SAR_VALUE_COUNT; ++k)
+    if (hasBit(sarDefinition, SAR_DEFINITIONS[k].bit)) values.add(general(sarValues[k]).c_str());
+  return values.text();
+}
+
+std::string GEImgHdrDcm::dcmContentKind(const std::int16_t& contentKind) {
+  const char* word = wordAt(CONTENT_KINDS, contentKind);
+  return word != nullptr ? word : "";
+}
+
+std::string GEImgHdrDcm::dcmParamList(const std::int16_t& value1, const std::int16_t& value2, const std::string& text1,
+                                      const std::string& text2, const std::string& text3, const std::string& text4) {
+  std::ostringstream out;
+  const auto positive = [&out](const std::int16_t& value) {
+    if (value > 0) out << value;
+  };
+  positive(value1);
+  out << "\\";
+  positive(value2);
+  out << "\\" << cleanHdrStr(text1) << "\\" << cleanHdrStr(text2) << "\\" << cleanHdrStr(text3);
+  out << "\\100\\0\\0\\" << text4;
+  return out.str();
 }
 
 float roundSig(float x, int n) {

@@ -116,6 +116,23 @@ class GEImgHdrDcm : public GEImgHdr {
   // "Y\X", three decimals each.
   static std::string dcmPixSpacing(const float& pixelX, const float& pixelY);
 
+  // ---- safety modes, content kind and parameter lists
+  // The governing body ("IEC", "FDA", "MHLW") and the words of its two
+  // operating modes, joined by "\"; an unknown body has no word of its own.
+  static std::string dcmSarMode(const std::int16_t& governingBody, const std::int16_t& operatingMode1,
+                                const std::int16_t& operatingMode2);
+  // The words of the SAR definitions in use; empty when none is.
+  static std::string dcmSarDef(const std::int16_t& sarDefinition);
+  // The values of the SAR definitions in use, from a list of four; empty
+  // for a list of another length.
+  static std::string dcmSarValues(const std::int16_t& sarDefinition, const std::vector<float>& sarValues);
+  // "PRODUCT", "RESEARCH", "SERVICE" or empty.
+  static std::string dcmContentKind(const std::int16_t& contentKind);
+  // Nine items joined by "\": the positive values, three cleaned texts, the
+  // fixed "100", "0", "0" and the fourth text as it is.
+  static std::string dcmParamList(const std::int16_t& value1, const std::int16_t& value2, const std::string& text1,
+                                  const std::string& text2, const std::string& text3, const std::string& text4);
+
   // ---- the tag maps, in put order of their kinds (see retDicomHdr) ----
   TextMap metaStrTags;
   TextMap strTags;

@@ -476,3 +476,80 @@ TEST(GEImgHdrDcmGeometry, RoundSigKeepsIntegerDigitsAndLeavesWholeAndNonFiniteVa
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GEImgHdrDcmSafetyTexts, SafetyModesByGoverningBodyAndVocabulary) {
+  const struct {
+    std::int16_t body, mode1, mode2;
+    const char* text;
+  } cases[] = {
+      {0, 0, 2, "IEC\\IEC_NORMAL\\IEC_SECOND_LEVEL"},
+      {2, 1, 0, "MHLW\\MHLW_ABSOLUTE\\MHLW_DISCRETE"},
+      {1, 3, 1, "FDA\\\\IEC_FIRST_LEVEL"},
+      {5, 0, 1, "MHLW_DISCRETE\\MHLW_ABSOLUTE"},
+      {5, 7, 7, ""},
+      {0, 7, 0, "IEC\\\\IEC_NORMAL"},
+      {0, 1, -1, "IEC\\IEC_FIRST_LEVEL\\"},
+      {2, 2, 2, "MHLW\\\\"},  // no third MHLW mode
+      {-1, 0, 2, "MHLW_DISCRETE\\"},  // a negative body takes the MHLW words
+      {-1, -1, -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.body) + " " + std::to_string(c.mode1) + " " + std::to_string(c.mode2));
+    EXPECT_EQ(GEImgHdrDcm::dcmSarMode(c.body, c.mode1, c.mode2), c.text);
+  }
+}
+
+TEST(GEImgHdrDcmSafetyTexts, SarDefinitionWordsAndTheirValues) {
+  const std::vector<float> four = {1.5f, 2.25f, 0.8f, 3.0f};
+  const struct {
+    std::int16_t bits;
+    std::vector<float> values;
+    const char* words;
+    const char* list;
+  } cases[] = {
+      {0x5, four, "WHOLE_BODY_6_MIN\\PARTIAL_BODY_6MIN", "1.5\\0.8"},
+      {0xF, four, "WHOLE_BODY_6_MIN\\LOCAL_PEAK_6_MIN\\PARTIAL_BODY_6MIN\\HEAD_AVG_6_MIN", "1.5\\2.25\\0.8\\3"},
+      {0x10, four, "", ""},
+      {0x6, four, "LOCAL_PEAK_6_MIN\\PARTIAL_BODY_6MIN", "2.25\\0.8"},
+      {0x6, {1.5f, 2.25f, 0.8f}, "LOCAL_PEAK_6_MIN\\PARTIAL_BODY_6MIN", ""},
+      {0xF, {-1.0f}, "WHOLE_BODY_6_MIN\\LOCAL_PEAK_6_MIN\\PARTIAL_BODY_6MIN\\HEAD_AVG_6_MIN", ""},  // an absent list
+      {0x8, {0, 0, 0, 1000000.0f}, "HEAD_AVG_6_MIN", "1e+06"},
+      {-1, {0.00001f, 0, 0, 0}, "WHOLE_BODY_6_MIN\\LOCAL_PEAK_6_MIN\\PARTIAL_BODY_6MIN\\HEAD_AVG_6_MIN",
+       "1e-05\\0\\0\\0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " with " + std::to_string(c.values.size()) + " values");
+    EXPECT_EQ(GEImgHdrDcm::dcmSarDef(c.bits), c.words);
+    EXPECT_EQ(GEImgHdrDcm::dcmSarValues(c.bits, c.values), c.list);
+  }
+}
+
+TEST(GEImgHdrDcmSafetyTexts, ContentKindWords) {
+  const std::pair<std::int16_t, const char*> cases[] = {{1, "PRODUCT"}, {2, "RESEARCH"}, {3, "SERVICE"},
+                                                       {0, ""},        {4, ""},         {-1, ""}};
+  for (const auto& [kind, word] : cases) EXPECT_EQ(GEImgHdrDcm::dcmContentKind(kind), word) << kind;
+}
+
+TEST(GEImgHdrDcmSafetyTexts, ParameterListHasNineItemsWithCleanedTextsAndTheLastAsItIs) {
+  const std::string notDefined = "Not Defined";
+  const struct {
+    std::int16_t value1, value2;
+    std::string text1, text2, text3, text4;
+    std::string list;
+  } cases[] = {
+      {3, 0, "A^B", "C", "", "x^y", "3\\\\A B\\C\\\\100\\0\\0\\x^y"},
+      {-1, 7, std::string("AB\0CD", 5), "t\x01\x7F", "\xC3\xA9", std::string("r^\0w", 4),
+       std::string("\\7\\AB\\t__\\__\\100\\0\\0\\r^\0w", 25)},
+      {-1, -1, notDefined, notDefined, notDefined, notDefined,
+       "\\\\Not Defined\\Not Defined\\Not Defined\\100\\0\\0\\Not Defined"},
+      {32767, 1, "", "", "", "", "32767\\1\\\\\\\\100\\0\\0\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(GEImgHdrDcm::dcmParamList(c.value1, c.value2, c.text1, c.text2, c.text3, c.text4), c.list);
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,188 @@ inline void fillAcquisition(GEImgHdrDcm& h) {
   setAcquisition(h, Acquisition{});
 }
 
+// The values of the image-parameter groups (0023 to 0043) that their worked
+// cases vary; fillMr writes the first of each.
+inline constexpr char PARM_1072_UID[] = "1.2.840.113619.2.156.7.1072";
+inline constexpr char PARM_1088_UID[] = "1.2.840.113619.2.156.7.1088";
+inline constexpr char PARM_1098_UID[] = "1.2.840.113619.2.156.7.1098";
+struct Parameters {
+  std::string referenceImage = "R";
+  std::string summaryImage = "S";
+  std::int32_t defaultWindow = 400;
+  float pixelX = 0.9375f, pixelY = 1.25f;
+  std::int16_t parmFlag = 1;           // enables (0043,1070) to (0043,107C)
+  bool packedUids = true;              // (0043,1088) and (0043,1098) given, else all NUL
+  std::int32_t intSlop[4] = {6, 1, 8, 9};  // intSlop6 to intSlop9
+  bool procedureTexts = true;          // the procedure fields of group 0040, else all NUL
+  // The areas and the histogram: as the empty header has them (an all-NUL
+  // unique identifier area, no user data, a zeroed histogram), or replaced.
+  std::optional<std::string> uniqueIdArea, userDataArea, histogram;
+};
+
+// A histogram block of `size` bytes that tells every position and order
+// apart, except that its pixel range (bytes 8 to 19) reads 257 either way.
+inline std::string patternedHistogram(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t k = 0; k < size; ++k) bytes[k] = static_cast<char>((k * 7 + 3) % 251);
+  for (std::size_t k = 8; k < 20 && k < size; ++k) bytes[k] = '\x01';
+  return bytes;
+}
+
+inline void setParameters(GEImgHdrDcm& h, const Parameters& p) {
+  GEMRImgData& im = h.mrImgData;
+  im.referenceImage(p.referenceImage);
+  im.summaryImage(p.summaryImage);
+  im.pixelSpacingX(p.pixelX);
+  im.pixelSpacingY(p.pixelY);
+  h.imgCtrl.defaultWindow(p.defaultWindow);
+  h.seriesData.seriesPos107(p.parmFlag);
+  const std::string nul(64, '\0');
+  im.imagePos272(p.packedUids ? packUid(PARM_1088_UID) : nul);
+  im.imagePos271(p.packedUids ? packUid(PARM_1098_UID) : nul);
+  im.intSlop6(p.intSlop[0]);
+  im.intSlop7(p.intSlop[1]);
+  im.intSlop8(p.intSlop[2]);
+  im.intSlop9(p.intSlop[3]);
+  GESeriesData& se = h.seriesData;
+  se.performedLocation(p.procedureTexts ? "RM1" : nul);
+  se.perfProcStepId(p.procedureTexts ? "PPS-1" : nul);
+  se.perfProcStepDesc(p.procedureTexts ? "PPS DESC" : nul);
+  se.schedProcStepDesc(p.procedureTexts ? "SPS DESC" : nul);
+  se.schedProcStepId(p.procedureTexts ? "SPS-1" : nul);
+  se.reqProcId(p.procedureTexts ? "RP-1" : nul);
+  if (p.uniqueIdArea) h.uniqueIdArea = *p.uniqueIdArea;
+  if (p.userDataArea) h.userDataArea = *p.userDataArea;
+  if (p.histogram) {
+    h.histData.assign(*p.histogram, h.version, h.byteOrderCode);
+  } else {
+    h.histData.minPixel(std::int16_t{-5});
+    h.histData.maxPixel(std::int16_t{1200});
+  }
+}
+
+// Writes the parameters' values and the fixed ones of groups 0023 to 0043.
+inline void fillParameters(GEImgHdrDcm& h) {
+  GEExamData& ex = h.examData;
+  ex.firstAxialTime(12.5);
+  ex.numUpdates(3);
+  ex.studyComplete(std::int16_t{1});
+
+  GESeriesData& se = h.seriesData;
+  se.numImages(120);
+  se.landmarkCounter(-7);
+  se.numAcqs(std::int16_t{2});
+  se.numUpdates(4);
+  se.completeFlag(1);
+  se.numArchived(100);
+  se.lastImageNum(119);
+  se.primaryReceiver("HOST1");
+  se.seriesPos97(std::int16_t{1});
+  se.seriesPos98(std::int16_t{-1});
+  se.seriesPos99(std::int16_t{300});
+  se.seriesPos105(std::int16_t{-300});
+  se.seriesPos108("P1070");
+  se.seriesPos109("P1071 TEXT");
+  se.seriesPos110(packUid(PARM_1072_UID));
+  se.seriesPos111(70000);
+  se.seriesPos112(-1);
+  se.seriesPos113(5);
+  se.seriesPos114(6);
+  se.seriesPos115("P1077");
+  se.seriesPos116("P1078");
+  se.seriesPos117(7);
+  se.seriesPos120(std::int16_t{1});
+  se.seriesPos121(std::int16_t{3});
+  se.seriesPos122(std::int16_t{0});
+  se.seriesPos126("A^B");
+  se.seriesPos127("C");
+  se.seriesPos128("");
+  se.seriesPos129("x^y");
+
+  GEMRImgData& im = h.mrImgData;
+  im.imageArchiveFlag(1);
+  im.scoutType(std::int16_t{2});
+  im.foreignImageRevision("R1");
+  im.planeType(std::int16_t{2});
+  im.rasLetter("S");
+  im.obliquePlane(3);
+  im.centerR(1.5f);
+  im.centerA(-2.25f);
+  im.centerS(3.0f);
+  im.normalR(0.0f);
+  im.normalA(0.0f);
+  im.normalS(1.0f);
+  im.lowerRangeOfPixels1(1);
+  im.lowerRangeOfPixels2(-2);
+  im.lowerRangeOfPixels3(3);
+  im.upperRangeOfPixels(4095);
+  im.prescanOptions(std::int16_t{3});
+  im.numEpiShots(std::int16_t{4});
+  im.viewsPerSegment(std::int16_t{5});
+  im.respiratoryRate(std::int16_t{12});
+  im.respiratoryTriggerPoint(std::int16_t{6});
+  im.receiverType(std::int16_t{7});
+  im.peakDbdt(20.5f);
+  im.dbdtLimitPercent(80.0f);
+  im.psdEstimatedLimit(0.25f);
+  im.psdEstimatedLimitTps(1.5f);
+  im.imageIntegrity(std::int16_t{1});
+  im.effectiveEchoSpacing(std::int16_t{500});
+  im.stringSlop1("SLOP1");
+  im.stringSlop2("SLOP2");
+  im.rawDataType(std::int16_t{1});
+  im.rawDataType2(std::int16_t{2});
+  im.negScanSpacing(-1.5f);
+  im.offsetFrequency(-250);
+  im.userUsageTag(std::uint32_t{0xFFFFFFFFu});
+  im.userFillMapMsw(std::uint32_t{1});
+  im.userFillMapLsw(std::uint32_t{2});
+  using UserSetter = int (GEMRImgData::*)(const float&);
+  static constexpr UserSetter users[] = {
+      &GEMRImgData::user25, &GEMRImgData::user26, &GEMRImgData::user27, &GEMRImgData::user28, &GEMRImgData::user29,
+      &GEMRImgData::user30, &GEMRImgData::user31, &GEMRImgData::user32, &GEMRImgData::user33, &GEMRImgData::user34,
+      &GEMRImgData::user35, &GEMRImgData::user36, &GEMRImgData::user37, &GEMRImgData::user38, &GEMRImgData::user39,
+      &GEMRImgData::user40, &GEMRImgData::user41, &GEMRImgData::user42, &GEMRImgData::user43, &GEMRImgData::user44,
+      &GEMRImgData::user45, &GEMRImgData::user46, &GEMRImgData::user47, &GEMRImgData::user48};
+  // 0.5, 1000000 and 0.00001, then the numbers 28 to 48.
+  const float firstUsers[] = {0.5f, 1000000.0f, 0.00001f};
+  for (int k = 25; k <= 48; ++k) {
+    const UserSetter set = users[k - 25];
+    (im.*set)(k < 28 ? firstUsers[k - 25] : static_cast<float>(k));
+  }
+  im.intSlop10(10);
+  im.intSlop11(11);
+  im.intSlop12(12);
+  im.intSlop13(13);
+  im.intSlop14(14);
+  im.intSlop15(15);
+  im.intSlop16(16);
+  im.originalFlag(std::int16_t{1});
+  im.sarAvgHead(0.5f);
+  im.windowValue(std::uint16_t{400});
+  im.levelValue(std::int16_t{-40});
+  im.gradientOffsetX(std::int16_t{1});
+  im.gradientOffsetY(std::int16_t{-2});
+  im.gradientOffsetZ(std::int16_t{3});
+  im.imagePos253(2.5f);
+  im.passDelay(-100);
+  im.imagePos270("P1080 TEXT");
+  im.imagePos269("P1081");
+  im.governingBody(std::int16_t{0});
+  im.operatingMode1(std::int16_t{0});
+  im.operatingMode2(std::int16_t{2});
+  im.sarDefinition(std::int16_t{0x6});
+  im.sarValues(std::vector<float>{1.5f, 2.25f, 0.8f, 3.0f});
+
+  GEImgCtrl& ctrl = h.imgCtrl;
+  ctrl.levelOffset(40000);
+  ctrl.defaultLevel(40);
+  ctrl.hdrVersion(std::int16_t{2});
+  ctrl.overflowValue(32767);
+  ctrl.underflowValue(-32768);
+  setParameters(h, Parameters{});
+}
+
 // The image header of version v, byte order `order`, as an MR image of a GE
 // scanner: every field read by the rendering holds a value of its own.
 inline void fillMr(GEImgHdrDcm& h, int v, int order) {
@@ -321,6 +504,7 @@ inline void fillMr(GEImgHdrDcm& h, int v, int order) {
   im.actualDateTime(IMAGE_TIME);
   im.locationsInAcquisition(std::int16_t{24});
   fillAcquisition(h);
+  fillParameters(h);
 }
 
 // Raw versions of the rdb header revisions 5.2, 9.0, 11.0 and 14.3.

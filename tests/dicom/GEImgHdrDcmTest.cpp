@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -228,8 +229,17 @@ TEST(GEImgHdrDcmRendering, ByteOrderOfTheHeaderAndRepeatedRenderingsChangeNothin
     EXPECT_TRUE(MapsCopy(little) == maps) << "a second filling starts from empty maps";
     EXPECT_EQ(big.retDicomHdr(rawBig.rdb, rawBig.prescan, 0), first);
     EXPECT_TRUE(MapsCopy(big) == maps);
-    // Colour data change nothing in the groups written so far.
-    EXPECT_EQ(little.retDicomHdr(rawLittle.rdb, rawLittle.prescan, 1), first);
+    // Colour data change the pixel description alone.
+    ASSERT_NE(little.retDicomHdr(rawLittle.rdb, rawLittle.prescan, 1), NOT_DEFINED);
+    MapsCopy colour(little), greyscale = maps;
+    for (const DcmTagKey& key : {DCM_SamplesPerPixel, DCM_BitsAllocated, DCM_BitsStored, DCM_HighBit,
+                                 DCM_PixelRepresentation, DCM_PlanarConfiguration}) {
+      colour.us.erase(key);
+      greyscale.us.erase(key);
+    }
+    colour.str.erase(DCM_PhotometricInterpretation);
+    greyscale.str.erase(DCM_PhotometricInterpretation);
+    EXPECT_TRUE(colour == greyscale);
   }
 }
 
@@ -443,15 +453,31 @@ const std::map<std::string, std::size_t> kTextVrLimits = {{"DS", 16}, {"IS", 12}
                                                           {"DT", 26}, {"LO", 64}, {"LT", 10240}};
 
 TEST(GemsPrivateDictionary, ListsThePrivateElementsOfTheMapsWithFittingVrs) {
-  GEImgHdrDcm h(UNSET, UNSET);
-  ASSERT_NE(renderAllPrivateRows(h), NOT_DEFINED);
-  const std::set<DcmTagKey> fromMaps = privateElements(h);
+  // The 5X layout and the latest one between them write every private row:
+  // the former the rows of the early layouts, the latter those of the later
+  // ones; both with every optional row given.
+  std::set<DcmTagKey> fromMaps;
+  std::vector<std::unique_ptr<GEImgHdrDcm>> renderings;
+  for (int v : {1, 29}) {
+    auto& h = *renderings.emplace_back(std::make_unique<GEImgHdrDcm>(UNSET, UNSET));
+    dcmfix::fillMr(h, v, 1);
+    h.userDataArea = "USER";
+    const dcmfix::RawSections raw(10, 1, revisionOf(10));
+    ASSERT_NE(h.retDicomHdr(raw.rdb, raw.prescan, 0), NOT_DEFINED);
+    const std::set<DcmTagKey> elements = privateElements(h);
+    fromMaps.insert(elements.begin(), elements.end());
+  }
 
   std::set<DcmTagKey> listed;
   for (const DictLine& line : privateDictionaryLines()) {
     SCOPED_TRACE(tagText(line.key) + " " + line.vr);
     EXPECT_TRUE(listed.insert(line.key).second) << "listed once";
     const DcmTagKey& k = line.key;
+    const GEImgHdrDcm& h = renderings[0]->obTags.count(k) || renderings[0]->strTags.count(k) ||
+                                   renderings[0]->ssTags.count(k) || renderings[0]->slTags.count(k) ||
+                                   renderings[0]->ulTags.count(k) || renderings[0]->usTags.count(k)
+                               ? *renderings[0]
+                               : *renderings[1];
     // The VR of each numeric map is its own kind.
     const std::pair<bool, const char*> numeric[] = {{h.ssTags.count(k) > 0, "SS"},      {h.slTags.count(k) > 0, "SL"},
                                                     {h.ulTags.count(k) > 0, "UL"},      {h.usTags.count(k) > 0, "US"},
@@ -475,6 +501,7 @@ TEST(GemsPrivateDictionary, ListsThePrivateElementsOfTheMapsWithFittingVrs) {
     }
   }
   EXPECT_EQ(listed, fromMaps);
+  EXPECT_EQ(listed.size(), 243u) << "the GE private elements of the rendering";
 }
 
 // ---------------------------------------------------------------- the rows
@@ -486,11 +513,13 @@ struct Render {
   int raw;  // UNSET: empty rdb and prescan sections
   bool blanks;
   dcmfix::Acquisition acq{};
+  int colour = 0;
+  dcmfix::Parameters par{};
   double revision() const { return raw == UNSET ? 0.0 : static_cast<double>(revisionOf(raw)); }
   bool rdbFrom(double r) const { return raw != UNSET && revision() >= r; }
 };
 
-enum class Kind { Meta, Data, Sequence };
+enum class Kind { Meta, Data, Sequence, Bytes };
 
 struct RowCase {
   DcmTagKey key;
@@ -531,6 +560,41 @@ bool matrixDirection(const Render& r) { return r.acq.freqDirection == 1 || r.acq
 bool autoWindowSet(const Render& r) { return r.acq.echoNumber >= 1 && r.acq.echoNumber <= 8; }
 bool stacked(const Render& r) { return r.v > 10 && r.acq.numStacks > 0; }
 std::function<std::string(const Render&)> userValue(int k) { return is(std::to_string(k) + ".500000"); }
+
+std::function<std::string(const Render&)> byColour(const std::string& colour, const std::string& grey) {
+  return [=](const Render& r) { return r.colour != 0 ? colour : grey; };
+}
+bool colourData(const Render& r) { return r.colour != 0; }
+bool windowGiven(const Render& r) { return r.par.defaultWindow != 0; }
+bool procedureTexts(const Render& r) { return r.par.procedureTexts; }
+bool parmBlock(const Render& r) { return r.v > 5 && r.par.parmFlag != 0; }
+bool packedUids(const Render& r) { return r.v > 8 && r.par.packedUids; }
+bool markerIs(const std::string& marker, const char* letter) { return !marker.empty() && marker[0] == letter[0]; }
+// The joined text of 0.5, 1000000, 0.00001 and 28 to 48.
+std::string userList() {
+  std::string text = "0.5\\1e+06\\1e-05";
+  for (int k = 28; k <= 48; ++k) text += "\\" + std::to_string(k);
+  return text;
+}
+// The bytes of an area: given, else as the empty header has it.
+std::function<bool(const Render&)> areaWritten(std::optional<std::string> dcmfix::Parameters::*area,
+                                               std::size_t emptyHeaderSize) {
+  return [=](const Render& r) { return (r.par.*area).has_value() ? !(r.par.*area)->empty() : emptyHeaderSize > 0; };
+}
+std::function<std::string(const Render&)> areaBytes(std::optional<std::string> dcmfix::Parameters::*area,
+                                                    std::size_t emptyHeaderSize) {
+  return [=](const Render& r) { return (r.par.*area).value_or(std::string(emptyHeaderSize, '\0')); };
+}
+// A pixel range read from a patterned histogram, from the fixture's, or
+// absent from a histogram without bytes.
+std::function<std::string(const Render&)> pixelRange(const std::string& patterned, const std::string& fixture) {
+  return [=](const Render& r) {
+    if (!r.par.histogram) return fixture;
+    return r.par.histogram->empty() ? std::string("-1") : patterned;
+  };
+}
+constexpr std::size_t kUniqueIdAreaSize = 80;  // all NUL in an empty header
+constexpr std::size_t kHistogramSize = 2068;
 
 std::string modelOf(const Render& r) {
   if (r.v <= 14) return "GENESIS_SIGNA";  // software version 9
@@ -815,6 +879,190 @@ const std::vector<RowCase>& rowCases() {
       {{0x0021, 0x1007}, Kind::Data, vAtMost(3), is("4294967295")},
       {{0x0021, 0x1018}, Kind::Data, vAtMost(3), is("3")},
       {{0x0021, 0x1019}, Kind::Data, vAtMost(3), is("4294967281")},
+      // group 0023
+      {{0x0023, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0023, 0x0010}, Kind::Data, always, is("GEMS_STDY_01")},
+      {{0x0023, 0x1010}, Kind::Data, [](const Render& r) { return markerIs(r.par.referenceImage, "R"); }, is("1")},
+      {{0x0023, 0x1050}, Kind::Data, [](const Render& r) { return markerIs(r.par.summaryImage, "S"); }, is("1")},
+      {{0x0023, 0x1070}, Kind::Data, always, is("12.500000")},
+      {{0x0023, 0x1074}, Kind::Data, always, is("3")},
+      {{0x0023, 0x107D}, Kind::Data, always, is("1")},
+      // group 0025
+      {{0x0025, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0025, 0x0010}, Kind::Data, always, is("GEMS_SERS_01")},
+      {{0x0025, 0x1006}, Kind::Data, always, [](const Render& r) { return std::to_string(r.acq.lastPseq); }},
+      {{0x0025, 0x1007}, Kind::Data, always, is("120")},
+      {{0x0025, 0x1010}, Kind::Data, always, is("-7")},
+      {{0x0025, 0x1011}, Kind::Data, always, is("2")},
+      {{0x0025, 0x1014}, Kind::Data, always, is("4")},
+      {{0x0025, 0x1017}, Kind::Data, always, is("1")},
+      {{0x0025, 0x1018}, Kind::Data, always, is("100")},
+      {{0x0025, 0x1019}, Kind::Data, always, is("119")},
+      {{0x0025, 0x101A}, Kind::Data, always, is("HOST1")},
+      // group 0027
+      {{0x0027, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0027, 0x0010}, Kind::Data, always, is("GEMS_IMAG_01")},
+      {{0x0027, 0x1006}, Kind::Data, always, is("1")},
+      {{0x0027, 0x1010}, Kind::Data, always, is("2")},
+      {{0x0027, 0x1030}, Kind::Data, always, is("R1")},
+      {{0x0027, 0x1031}, Kind::Data, always, is("1")},
+      {{0x0027, 0x1032}, Kind::Data, always, is("20")},
+      {{0x0027, 0x1033}, Kind::Data, always, is("327681")},  // 0x50001
+      {{0x0027, 0x1035}, Kind::Data, always, is("2")},
+      {{0x0027, 0x1040}, Kind::Data, always, is("S")},
+      {{0x0027, 0x1041}, Kind::Data, always, is("-12.5")},
+      {{0x0027, 0x1060}, Kind::Data, always, is("256")},
+      {{0x0027, 0x1061}, Kind::Data, always, is("192")},
+      {{0x0027, 0x1062}, Kind::Data, always, is("2")},
+      {{0x0027, 0x1036}, Kind::Data, vAtMost(3), is("3")},
+      {{0x0027, 0x1042}, Kind::Data, vAtMost(3), is("1.500000")},
+      {{0x0027, 0x1043}, Kind::Data, vAtMost(3), is("-2.250000")},
+      {{0x0027, 0x1044}, Kind::Data, vAtMost(3), is("3.000000")},
+      {{0x0027, 0x1045}, Kind::Data, vAtMost(3), is("0.000000")},
+      {{0x0027, 0x1046}, Kind::Data, vAtMost(3), is("0.000000")},
+      {{0x0027, 0x1047}, Kind::Data, vAtMost(3), is("1.000000")},
+      {{0x0027, 0x1048}, Kind::Data, vAtMost(3), is("-118.562000")},  // %g keeps six digits
+      {{0x0027, 0x1049}, Kind::Data, vAtMost(3), is("-30.250000")},
+      {{0x0027, 0x104A}, Kind::Data, vAtMost(3), is("0.000000")},
+      {{0x0027, 0x104B}, Kind::Data, vAtMost(3), is("-118.562000")},
+      {{0x0027, 0x104C}, Kind::Data, vAtMost(3), is("-269.000000")},
+      {{0x0027, 0x104D}, Kind::Data, vAtMost(3), is("0.000000")},
+      // group 0028
+      {{0x0028, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0028, 0x0002}, Kind::Data, always, byColour("3", "1")},
+      {{0x0028, 0x0004}, Kind::Data, always, byColour("RGB", "MONOCHROME2")},
+      {{0x0028, 0x0006}, Kind::Data, colourData, is("0")},
+      {{0x0028, 0x0010},
+       Kind::Data,
+       matrixDirection,
+       [](const Render& r) { return r.acq.freqDirection == 1 ? "192" : "256"; }},
+      {{0x0028, 0x0011},
+       Kind::Data,
+       matrixDirection,
+       [](const Render& r) { return r.acq.freqDirection == 1 ? "256" : "192"; }},
+      {{0x0028, 0x0030},
+       Kind::Data,
+       always,
+       [](const Render& r) { return r.par.pixelX == 0.5f ? "0.750\\0.500" : "1.250\\0.9375"; }},
+      {{0x0028, 0x0100}, Kind::Data, always, byColour("8", "16")},
+      {{0x0028, 0x0101}, Kind::Data, always, byColour("8", "16")},
+      {{0x0028, 0x0102}, Kind::Data, always, byColour("7", "15")},
+      {{0x0028, 0x0103}, Kind::Data, always, byColour("0", "1")},
+      {{0x0028, 0x0106}, Kind::Data, always, pixelRange("257", "-5")},
+      {{0x0028, 0x0107}, Kind::Data, always, pixelRange("257", "1200")},
+      {{0x0028, 0x0120}, Kind::Data, always, is("-25536")},  // 40000 in 16 bits
+      {{0x0028, 0x1050}, Kind::Data, windowGiven, is("40")},
+      {{0x0028, 0x1051}, Kind::Data, windowGiven, [](const Render& r) { return std::to_string(r.par.defaultWindow); }},
+      // group 0029
+      {{0x0029, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0029, 0x0010}, Kind::Data, always, is("GEMS_IMPS_01")},
+      {{0x0029, 0x1015}, Kind::Data, always, is("1")},
+      {{0x0029, 0x1016}, Kind::Data, always, is("-2")},
+      {{0x0029, 0x1017}, Kind::Data, always, is("3")},
+      {{0x0029, 0x1018}, Kind::Data, always, is("4095")},
+      {{0x0029, 0x1026}, Kind::Data, always, is("2")},
+      {{0x0029, 0x1034}, Kind::Data, always, is("32767")},
+      {{0x0029, 0x1035}, Kind::Data, always, is("-32768")},
+      // group 0040
+      {{0x0040, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0040, 0x0242}, Kind::Data, always, is("MRS1")},
+      {{0x0040, 0x0243}, Kind::Data, always, [](const Render& r) { return r.par.procedureTexts ? "RM1" : ""; }},
+      {{0x0040, 0x0253}, Kind::Data, always, [](const Render& r) { return r.par.procedureTexts ? "PPS-1" : ""; }},
+      {{0x0040, 0x0254}, Kind::Data, procedureTexts, is("PPS DESC")},
+      {{0x0040, 0x0007}, Kind::Data, procedureTexts, is("SPS DESC")},
+      {{0x0040, 0x0009}, Kind::Data, procedureTexts, is("SPS-1")},
+      {{0x0040, 0x1001}, Kind::Data, procedureTexts, is("RP-1")},
+      // group 0043
+      {{0x0043, 0x0000}, Kind::Data, always, nullptr},
+      {{0x0043, 0x0010}, Kind::Data, always, is("GEMS_PARM_01")},
+      {{0x0043, 0x1001}, Kind::Data, always, is("3")},
+      {{0x0043, 0x1006}, Kind::Data, always, is("4")},
+      {{0x0043, 0x1007}, Kind::Data, always, is("5")},
+      {{0x0043, 0x1008}, Kind::Data, always, is("12")},
+      {{0x0043, 0x1009}, Kind::Data, always, is("6")},
+      {{0x0043, 0x100A}, Kind::Data, always, is("7")},
+      {{0x0043, 0x100B}, Kind::Data, always, is("20.500000")},
+      {{0x0043, 0x100C}, Kind::Data, always, is("80.000000")},
+      {{0x0043, 0x100D}, Kind::Data, always, is("0.250000")},
+      {{0x0043, 0x100E}, Kind::Data, always, is("1.500000")},
+      {{0x0043, 0x101C}, Kind::Data, always, is("1")},
+      {{0x0043, 0x1028},
+       Kind::Bytes,
+       areaWritten(&dcmfix::Parameters::uniqueIdArea, kUniqueIdAreaSize),
+       areaBytes(&dcmfix::Parameters::uniqueIdArea, kUniqueIdAreaSize)},
+      {{0x0043, 0x1029},
+       Kind::Bytes,
+       areaWritten(&dcmfix::Parameters::histogram, kHistogramSize),
+       [](const Render& r) -> std::string {
+         if (r.par.histogram) return *r.par.histogram;
+         // The empty header's block, big-endian: its first word 1 and the
+         // fixture's pixel range -5 to 1200 at bytes 10 to 13.
+         std::string bytes(kHistogramSize, '\0');
+         bytes[3] = '\x01';
+         bytes.replace(10, 4, std::string("\xFF\xFB\x04\xB0", 4));
+         return bytes;
+       }},
+      {{0x0043, 0x102A},
+       Kind::Bytes,
+       areaWritten(&dcmfix::Parameters::userDataArea, 0),
+       areaBytes(&dcmfix::Parameters::userDataArea, 0)},
+      {{0x0043, 0x102C}, Kind::Data, always, is("500")},
+      {{0x0043, 0x102D}, Kind::Data, always, is("SLOP1")},
+      {{0x0043, 0x102E}, Kind::Data, always, is("SLOP2")},
+      {{0x0043, 0x102F}, Kind::Data, always, is("1")},
+      {{0x0043, 0x1030}, Kind::Data, always, is("0")},
+      {{0x0043, 0x1032}, Kind::Data, always, is("2")},
+      {{0x0043, 0x1033}, Kind::Data, always, is("-1.500000")},
+      {{0x0043, 0x1034}, Kind::Data, always, is("-250")},
+      {{0x0043, 0x1035}, Kind::Data, always, is("4294967295")},
+      {{0x0043, 0x1036}, Kind::Data, always, is("1")},
+      {{0x0043, 0x1037}, Kind::Data, always, is("2")},
+      {{0x0043, 0x1038}, Kind::Data, always, [](const Render&) { return userList(); }},
+      {{0x0043, 0x1039},
+       Kind::Data,
+       always,
+       [](const Render& r) {
+         const auto& k = r.par.intSlop;
+         return std::to_string(k[0]) + "\\" + std::to_string(k[1]) + "\\" + std::to_string(k[2]) + "\\" +
+                std::to_string(k[3]);
+       }},
+      {{0x0043, 0x1060}, Kind::Data, always, is("10\\11\\12\\13\\14\\15\\16\\68")},  // intSlop17 0x44
+      {{0x0043, 0x1061}, Kind::Data, always, is(dcmfix::STUDY_UID)},
+      {{0x0043, 0x1062}, Kind::Data, always, is("4321")},
+      {{0x0043, 0x106F}, Kind::Data, always, is("1\\-1\\300\\-300")},
+      {{0x0043, 0x1005}, Kind::Data, vAtMost(7), is("1")},
+      {{0x0043, 0x100F}, Kind::Data, vAtMost(7), is("0.500000")},
+      {{0x0043, 0x1010}, Kind::Data, vAtMost(7), is("400")},
+      {{0x0043, 0x101D}, Kind::Data, vAtMost(7), is("-40")},
+      {{0x0043, 0x1070}, Kind::Data, parmBlock, is("P1070")},
+      {{0x0043, 0x1071}, Kind::Data, parmBlock, is("P1071 TEXT")},
+      {{0x0043, 0x1072}, Kind::Data, parmBlock, is(dcmfix::PARM_1072_UID)},
+      {{0x0043, 0x1073}, Kind::Data, parmBlock, is("4464")},   // 70000 in 16 bits
+      {{0x0043, 0x1074}, Kind::Data, parmBlock, is("65535")},  // -1 in 16 bits
+      {{0x0043, 0x1075}, Kind::Data, parmBlock, is("5")},
+      {{0x0043, 0x1076}, Kind::Data, parmBlock, is("6")},
+      {{0x0043, 0x1077}, Kind::Data, parmBlock, is("P1077")},
+      {{0x0043, 0x1078}, Kind::Data, parmBlock, is("P1078")},
+      {{0x0043, 0x1079}, Kind::Data, parmBlock, is("24")},
+      {{0x0043, 0x107A}, Kind::Data, parmBlock, is("7")},
+      {{0x0043, 0x107B}, Kind::Data, parmBlock, is("2.5")},
+      {{0x0043, 0x107C}, Kind::Data, parmBlock, is("-100")},
+      {{0x0043, 0x1080}, Kind::Data, vAbove(8), is("P1080 TEXT")},
+      {{0x0043, 0x1081}, Kind::Data, vAbove(8), is("P1081")},
+      {{0x0043, 0x1082}, Kind::Data, vAbove(8), is("SRMode=\\GCoilType=\\gradientAmp=\\lineFreq=\\RFampType=")},
+      {{0x0043, 0x1088}, Kind::Data, packedUids, is(dcmfix::PARM_1088_UID)},
+      {{0x0043, 0x1089}, Kind::Data, vAbove(8), is("IEC\\IEC_NORMAL\\IEC_SECOND_LEVEL")},
+      {{0x0043, 0x108A},
+       Kind::Data,
+       vAbove(8),
+       [](const Render& r) { return r.acq.freqDirection == 1 ? "COL" : "ROW"; }},
+      {{0x0043, 0x1090}, Kind::Data, vAbove(8), is("LOCAL_PEAK_6_MIN\\PARTIAL_BODY_6MIN")},
+      {{0x0043, 0x1091}, Kind::Data, vAbove(8), is("2.25\\0.8")},
+      {{0x0043, 0x1096}, Kind::Data, vAbove(8), is("PRODUCT")},
+      {{0x0043, 0x1097}, Kind::Data, vAbove(8), is("3\\\\A B\\C\\\\100\\0\\0\\x^y")},
+      {{0x0043, 0x1098}, Kind::Data, packedUids, is(dcmfix::PARM_1098_UID)},
+      {{0x0043, 0x109A}, Kind::Data, stacked, [](const Render& r) { return std::to_string(r.acq.numStacks); }},
+      {{0x7FE0, 0x0000}, Kind::Data, always, nullptr},
       // read from the raw-data file's sections
       {{0x0043, 0x107D}, Kind::Data, rdbFrom(9), is("65534")},
       {{0x0020, 0x1002}, Kind::Data, rdbFrom(11), [](const Render& r) { return r.blanks ? "24" : "48"; }},
@@ -837,9 +1085,9 @@ const std::vector<RowCase>& rowCases() {
       {{0x0019, 0x10CF}, Kind::Data, imageOrPrescan(9), prescanElse("-1", "1")},
       {{0x0019, 0x10F9}, Kind::Data, imageOrPrescan(9), prescanElse("-123456", "-3")},
       {{0x0020, 0x0105}, Kind::Data, [](const Render& r) { return prescanRows(r) && !r.blanks; }, is("12")},
-      {{0x0043, 0x1002}, Kind::Data, prescanRows, is("-7")},
-      {{0x0043, 0x1003}, Kind::Data, prescanRows, is("8")},
-      {{0x0043, 0x1004}, Kind::Data, prescanRows, is("-9")},
+      {{0x0043, 0x1002}, Kind::Data, imageOrPrescan(9), prescanElse("-7", "1")},
+      {{0x0043, 0x1003}, Kind::Data, imageOrPrescan(9), prescanElse("8", "-2")},
+      {{0x0043, 0x1004}, Kind::Data, imageOrPrescan(9), prescanElse("-9", "3")},
       {{0x0043, 0x1095},
        Kind::Data,
        [](const Render& r) { return prescanRows(r) && !r.blanks; },
@@ -868,7 +1116,9 @@ TEST(GEImgHdrDcmRows, EveryAttributeIsWrittenUnderItsConditionWithItsValue) {
   std::vector<int> raws = {UNSET};
   for (const dcmfix::RawRevision& r : dcmfix::rawRevisions()) raws.push_back(r.rawVersion);
   const std::set<DcmTagKey> groupLengths = {{0x0008, 0x0000}, {0x0009, 0x0000}, {0x0010, 0x0000}, {0x0011, 0x0000},
-                                            {0x0018, 0x0000}, {0x0019, 0x0000}, {0x0020, 0x0000}, {0x0021, 0x0000}};
+                                            {0x0018, 0x0000}, {0x0019, 0x0000}, {0x0020, 0x0000}, {0x0021, 0x0000},
+                                            {0x0023, 0x0000}, {0x0025, 0x0000}, {0x0027, 0x0000}, {0x0028, 0x0000},
+                                            {0x0029, 0x0000}, {0x0040, 0x0000}, {0x0043, 0x0000}};
 
   for (int v : imageVersions())
     for (int raw : raws)
@@ -907,7 +1157,8 @@ TEST(GEImgHdrDcmRows, EveryAttributeIsWrittenUnderItsConditionWithItsValue) {
             EXPECT_EQ(entries[0].second + " " + entries[1].second, row.value(render));
             continue;
           }
-          const std::optional<std::string> value = parsed.value(row.key);
+          const std::optional<std::string> value =
+              row.kind == Kind::Bytes ? parsed.bytes(row.key) : parsed.value(row.key);
           EXPECT_EQ(value.has_value(), present);
           if (present && row.value) {
             EXPECT_EQ(value, row.value(render));
@@ -978,6 +1229,93 @@ TEST(GEImgHdrDcmRows, AcquisitionAndRelationshipGroupsInEveryWorkedCase) {
     }
 }
 
+// The worked cases of the image-parameter groups, each one change of the
+// fixture's parameters or acquisition.
+std::vector<std::pair<std::string, Render>> parameterCases() {
+  std::vector<std::pair<std::string, Render>> cases = {{"fixture", {}}};
+  const auto with = [&cases](const std::string& label, auto change) {
+    Render r{0, UNSET, false};
+    change(r);
+    cases.emplace_back(label, r);
+  };
+  const std::string nul(1, '\0');
+  with("markers blank and NUL", [&](Render& r) { r.par.referenceImage = " ", r.par.summaryImage = nul; });
+  with("markers exchanged", [](Render& r) { r.par.referenceImage = "S", r.par.summaryImage = "R"; });
+  with("reference marker only", [](Render& r) { r.par.summaryImage = "X"; });
+  with("no default window", [](Render& r) { r.par.defaultWindow = 0; });
+  with("negative default window", [](Render& r) { r.par.defaultWindow = -1; });
+  with("pixels 0.5 by 0.75", [](Render& r) { r.par.pixelX = 0.5f, r.par.pixelY = 0.75f; });
+  for (std::int16_t direction : {0, 2})
+    with("frequency direction " + std::to_string(direction),
+         [direction](Render& r) { r.acq.freqDirection = direction; });
+  with("no parameter block", [](Render& r) { r.par.parmFlag = 0; });
+  with("NUL packed UIDs", [](Render& r) { r.par.packedUids = false; });
+  with("slop integers 1, -2, 3, 0", [](Render& r) {
+    const std::int32_t k[] = {1, -2, 3, 0};
+    std::copy(std::begin(k), std::end(k), r.par.intSlop);
+  });
+  with("empty procedure fields", [](Render& r) { r.par.procedureTexts = false; });
+  with("no stacks", [](Render& r) { r.acq.numStacks = 0; });
+  with("empty areas, empty histogram", [](Render& r) {
+    r.par.uniqueIdArea = "", r.par.userDataArea = "", r.par.histogram = "";
+  });
+  with("all-NUL areas, patterned histogram", [](Render& r) {
+    r.par.uniqueIdArea = std::string(80, '\0'), r.par.userDataArea = std::string(1024, '\0');
+    r.par.histogram = dcmfix::patternedHistogram(kHistogramSize);
+  });
+  with("filled odd-sized areas", [](Render& r) {
+    r.par.uniqueIdArea = std::string("ID\0\x01\xFF", 5), r.par.userDataArea = "USER-DATA";
+  });
+  return cases;
+}
+
+bool parameterGroup(const DcmTagKey& key) { return key.getGroup() >= 0x0023; }
+
+TEST(GEImgHdrDcmRows, ImageParameterGroupsInEveryWorkedCaseAndColour) {
+  for (int v : {1, 3, 7, 9, 11, 29})
+    for (int colour : {0, 1})
+      for (auto [label, render] : parameterCases()) {
+        render.v = v;
+        render.colour = colour;
+        SCOPED_TRACE("version " + std::to_string(v) + (colour ? ", colour, " : ", greyscale, ") + label);
+        GEImgHdrDcm h(UNSET, UNSET);
+        dcmfix::fillMr(h, v, 1);
+        dcmfix::setAcquisition(h, render.acq);
+        dcmfix::setParameters(h, render.par);
+        const GERdbHdr rdb(UNSET, UNSET);
+        const GEPrescanHdr prescan(UNSET, UNSET);
+        std::string file;
+        EXPECT_EQ(stderrOf([&] { file = h.retDicomHdr(rdb, prescan, colour); }), "") << "no refused put";
+        const ParsedDicom parsed(file);
+        ASSERT_TRUE(parsed.ok());
+
+        std::set<DcmTagKey> expectedTags;
+        for (const RowCase& row : rowCases()) {
+          if (!parameterGroup(row.key)) continue;
+          SCOPED_TRACE(tagText(row.key));
+          const bool present = row.when(render);
+          if (present) expectedTags.insert(row.key);
+          const std::optional<std::string> value =
+              row.kind == Kind::Bytes ? parsed.bytes(row.key) : parsed.value(row.key);
+          EXPECT_EQ(value.has_value(), present);
+          if (!present || !row.value) continue;
+          if (row.kind != Kind::Bytes) {
+            EXPECT_EQ(value, row.value(render));
+            continue;
+          }
+          // The map keeps every byte; the file pads an odd length with a NUL.
+          const std::string bytes = row.value(render);
+          EXPECT_EQ(h.obTags.at(row.key), bytes);
+          EXPECT_EQ(value, bytes + std::string(bytes.size() % 2, '\0'));
+        }
+        std::set<DcmTagKey> written;
+        for (const DcmTagKey& key : parsed.tags())
+          if (parameterGroup(key)) written.insert(key);
+        EXPECT_EQ(written, expectedTags) << "no other attribute of these groups";
+        EXPECT_EQ(h.ulTags.rbegin()->first, DcmTagKey(0x7FE0, 0x0000)) << "the last group is the pixel data's length";
+      }
+}
+
 TEST(GEImgHdrDcmRows, EchoFactorAndTemporalPositionsOfTheRawHeader) {
   const struct {
     std::int16_t echoes, temporal;
@@ -1032,16 +1370,32 @@ std::vector<std::vector<TableRow>> attributeTables() {
 #include "DcmRows0020.def"
   tables.emplace_back();
 #include "DcmRows0021.def"
+  tables.emplace_back();
+#include "DcmRows0023.def"
+  tables.emplace_back();
+#include "DcmRows0025.def"
+  tables.emplace_back();
+#include "DcmRows0027.def"
+  tables.emplace_back();
+#include "DcmRows0028.def"
+  tables.emplace_back();
+#include "DcmRows0029.def"
+  tables.emplace_back();
+#include "DcmRows0040.def"
+  tables.emplace_back();
+#include "DcmRows0043.def"
+  tables.emplace_back();
+#include "DcmRows7FE0.def"
 #undef DCM_ROW
 #undef DCM_HAND_ROW
   return tables;
 }
 
 TEST(GEImgHdrDcmRows, GroupTablesOpenWithLengthAndCreatorAndHoldEachTagOnce) {
-  const std::map<Uint16, std::string> creators = {{0x0009, "GEMS_IDEN_01"},
-                                                  {0x0011, "GEMS_PATI_01"},
-                                                  {0x0019, "GEMS_ACQU_01"},
-                                                  {0x0021, "GEMS_RELA_01"}};
+  const std::map<Uint16, std::string> creators = {
+      {0x0009, "GEMS_IDEN_01"}, {0x0011, "GEMS_PATI_01"}, {0x0019, "GEMS_ACQU_01"}, {0x0021, "GEMS_RELA_01"},
+      {0x0023, "GEMS_STDY_01"}, {0x0025, "GEMS_SERS_01"}, {0x0027, "GEMS_IMAG_01"}, {0x0029, "GEMS_IMPS_01"},
+      {0x0043, "GEMS_PARM_01"}};
   for (const auto& table : attributeTables()) {
     ASSERT_FALSE(table.empty());
     const Uint16 group = table.front().group;
@@ -1061,6 +1415,21 @@ TEST(GEImgHdrDcmRows, GroupTablesOpenWithLengthAndCreatorAndHoldEachTagOnce) {
       EXPECT_EQ(creators.count(group), 1u);
     }
   }
+}
+
+TEST(GemsPrivateDictionary, EveryListedElementHasItsRowAndEveryPrivateRowIsListed) {
+  std::vector<TableRow> all;
+  for (const auto& table : attributeTables()) all.insert(all.end(), table.begin(), table.end());
+#define DCM_ROW(group, element, name, map, condition, value) all.push_back({group, element, #map});
+#include "DcmRawRows.def"
+#undef DCM_ROW
+  std::set<DcmTagKey> rows;
+  for (const TableRow& row : all)
+    if (row.group % 2 == 1 && row.element >= 0x1000) rows.insert(DcmTagKey(row.group, row.element));
+  std::set<DcmTagKey> listed;
+  for (const DictLine& line : privateDictionaryLines()) listed.insert(line.key);
+  EXPECT_EQ(listed, rows);
+  EXPECT_EQ(listed.size(), 243u);
 }
 
 }  // namespace
@@ -1123,6 +1492,159 @@ TEST(GEImgHdrDcmValidator, AcquisitionGroupsGiveOnlyTheExpectedErrors) {
       if (group < 0x0018 || group > 0x0021) continue;
       EXPECT_EQ(kExpectedAcquisitionErrors.count(key), 1u) << line;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- complete files
+
+// A rendering completed with pixel data, as the readers get it.
+struct PixelFile {
+  int v;
+  bool colour;
+  int code;       // byte order of the pixel bytes: 0 big-endian, 1 little-endian
+  std::string path, pixelsPath;
+};
+
+// Pixel bytes of a greyscale image of n samples (signed 16-bit values that
+// differ in both bytes) in the given byte order, or of n RGB triplets.
+std::string pixelBytes(std::size_t n, bool colour, int code) {
+  std::string bytes;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (colour) {
+      for (std::size_t c = 0; c < 3; ++c) bytes += static_cast<char>((k * 3 + c) * 37 % 256);
+      continue;
+    }
+    const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(k * 131 % 65536 - 32768));
+    const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
+    bytes += code == 0 ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+// The files of versions 1, 3, 9, 11 and 29 from pixel bytes of both byte
+// orders: greyscale (256 by 192 samples) and colour of an odd size (15 by 15
+// triplets, never exchanged).
+std::vector<PixelFile> writePixelFiles(const dicomtest::TempDir& dir) {
+  std::vector<PixelFile> files;
+  for (int v : {1, 3, 9, 11, 29})
+    for (const auto& [colour, code] :
+         {std::pair{false, 0}, std::pair{false, 1}, std::pair{true, 0}, std::pair{true, 1}}) {
+      GEImgHdrDcm h(UNSET, UNSET);
+      dcmfix::fillMr(h, v, 1);
+      h.mrImgData.imagingOptions(0);  // an ungated image
+      std::size_t n = 256 * 192;
+      if (colour) {
+        // 15 by 15 pixels of the fixture's size, rows along -R, columns along -A.
+        GEMRImgData& im = h.mrImgData;
+        im.imatrix_X(std::int16_t{15});
+        im.imatrix_Y(std::int16_t{15});
+        im.topRightR(120.5f - 14 * 0.9375f);
+        im.bottomRightR(120.5f - 14 * 0.9375f);
+        im.bottomRightA(-30.25f - 14 * 1.25f);
+        n = 15 * 15;
+      }
+      const GERdbHdr rdb(UNSET, UNSET);
+      const GEPrescanHdr prescan(UNSET, UNSET);
+      const std::string pixels = pixelBytes(n, colour, code);
+      const std::string file = dcmAddPixData(h.retDicomHdr(rdb, prescan, colour ? 1 : 0), pixels, code);
+      EXPECT_FALSE(file.empty());
+      const std::string name = "v" + std::to_string(v) + (colour ? "-rgb" : "-grey") + std::to_string(code);
+      PixelFile f{v, colour, code, dir.file(name + ".dcm"), dir.file(name + ".raw")};
+      dicomtest::writeFile(f.path, file);
+      dicomtest::writeFile(f.pixelsPath, pixels);
+      files.push_back(f);
+    }
+  return files;
+}
+
+TEST(GEImgHdrDcmValidator, CompleteFilesParseWithThePixelValuesOfTheirInput) {
+  dicomtest::TempDir dir;
+  const std::vector<PixelFile> files = writePixelFiles(dir);
+  std::vector<std::string> paths;
+  for (const PixelFile& f : files) paths.push_back(f.path);
+  const dcmfix::ReaderRun dump = dcmfix::dumpAll(paths);
+  EXPECT_TRUE(dump.ok) << dump.log.substr(0, 4000);
+
+  // One reader process for all files: each file's pixel values against its
+  // input read in the input's byte order.
+  static const char* script =
+      "import sys, struct, pydicom\n"
+      "args = sys.argv[1:]\n"
+      "for k in range(0, len(args), 4):\n"
+      "    path, raw, colour, code = args[k], args[k + 1], args[k + 2] == '1', args[k + 3]\n"
+      "    d = pydicom.dcmread(path)\n"
+      "    data = open(raw, 'rb').read()\n"
+      "    if colour:\n"
+      "        got = list(d.PixelData[:len(data)])\n"
+      "        want = list(data)\n"
+      "        shape = (d.SamplesPerPixel, d.PhotometricInterpretation, d.BitsAllocated, d.PlanarConfiguration)\n"
+      "        ok = shape == (3, 'RGB', 8, 0) and len(d.PixelData) == len(data) + len(data) % 2\n"
+      "    else:\n"
+      "        n = len(data) // 2\n"
+      "        got = list(struct.unpack('<%dh' % n, d.PixelData))\n"
+      "        want = list(struct.unpack(('>' if code == '0' else '<') + '%dh' % n, data))\n"
+      "        ok = (d.SamplesPerPixel, d.BitsAllocated, d.PixelRepresentation) == (1, 16, 1)\n"
+      "        ok = ok and d.Rows * d.Columns == n\n"
+      "    print('PIXELS', path, 'EQUAL' if ok and got == want else 'DIFFERENT')\n";
+  std::string command = "/usr/bin/python3 -c " + dicomtest::shellQuote(script);
+  for (const PixelFile& f : files)
+    command += " " + dicomtest::shellQuote(f.path) + " " + dicomtest::shellQuote(f.pixelsPath) +
+               (f.colour ? " 1 " : " 0 ") + std::to_string(f.code);
+  const dicomtest::CommandResult r = dicomtest::run(command);
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const PixelFile& f : files)
+    EXPECT_NE(r.output.find("PIXELS " + f.path + " EQUAL"), std::string::npos) << f.path << "\n" << r.output;
+}
+
+// The error lines of the validator that this rendering gives, each with the
+// attribute it names, the files it occurs in and why it is expected.
+struct ExpectedError {
+  const char* text;  // the line, up to its end
+  std::function<bool(const PixelFile&)> in;
+  const char* reason;
+};
+
+const std::vector<ExpectedError>& expectedErrors() {
+  const auto every = [](const PixelFile&) { return true; };
+  const auto colour = [](const PixelFile& f) { return f.colour; };
+  static const std::vector<ExpectedError> errors = {
+      {"Error - Attribute present when condition unsatisfied (which may not be present otherwise) Type 2C "
+       "Conditional Element=<InversionTime> Module=<MRImage>",
+       every, "(0018,0082) InversionTime is written whatever the sequence, not only for inversion recovery"},
+      {"Error - Attribute present when condition unsatisfied (which may not be present otherwise) Type 2C "
+       "Conditional Element=<TriggerTime> Module=<MRImage>",
+       every, "(0018,1060) TriggerTime is written whatever the sequence, not only for gated or triggered images"},
+      {"Error - Missing attribute Type 2C Conditional Element=<Laterality> Module=<GeneralSeries>",
+       [](const PixelFile& f) { return f.v > 3; },
+       "(0020,0060) Laterality is written only for the 5X and LX layouts (versions 1 and 3)"},
+      {"Error - Unrecognized enumerated value <0x3> for value 1 of attribute <Samples per Pixel>", colour,
+       "(0028,0002) SamplesPerPixel 3: the MR Image module knows greyscale images only"},
+      {"Error - Unrecognized enumerated value <RGB> for value 1 of attribute <Photometric Interpretation>", colour,
+       "(0028,0004) PhotometricInterpretation RGB: the MR Image module knows greyscale images only"},
+      {"Error - Unrecognized enumerated value <0x8> for value 1 of attribute <Bits Allocated>", colour,
+       "(0028,0100) BitsAllocated 8: the MR Image module knows 16-bit samples only"},
+  };
+  return errors;
+}
+
+TEST(GEImgHdrDcmValidator, ErrorLinesOfCompleteFilesAreTheExpectedOnes) {
+  dicomtest::TempDir dir;
+  for (const PixelFile& f : writePixelFiles(dir)) {
+    if (f.code == 0) continue;  // the same header as the little-endian input's
+    SCOPED_TRACE(f.path);
+    const dicomtest::CommandResult r = dicomtest::run("dciodvfy " + dicomtest::shellQuote(f.path) + " 2>&1");
+    ASSERT_NE(r.output.find("MRImage"), std::string::npos) << "the validator ran and knew the IOD\n" << r.output;
+    std::multiset<std::string> lines, expected;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("Error", 0) == 0) lines.insert(line);
+    for (const ExpectedError& e : expectedErrors())
+      if (e.in(f)) expected.insert(e.text);
+    EXPECT_EQ(lines, expected);
   }
 }
 

@@ -51,6 +51,13 @@ std::optional<std::string> ParsedDicom::metaValue(const DcmTagKey& key) const {
   return valueOf(file_.getMetaInfo(), key);
 }
 
+std::optional<std::string> ParsedDicom::bytes(const DcmTagKey& key) const {
+  const Uint8* data = nullptr;
+  unsigned long count = 0;
+  if (file_.getDataset()->findAndGetUint8Array(key, data, &count).bad()) return std::nullopt;
+  return data == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(data), count);
+}
+
 int ParsedDicom::itemCount(const DcmTagKey& seq) const {
   DcmSequenceOfItems* sequence = nullptr;
   if (file_.getDataset()->findAndGetSequence(seq, sequence).bad() || sequence == nullptr) return -1;

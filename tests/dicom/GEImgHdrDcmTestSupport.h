@@ -29,6 +29,8 @@ class ParsedDicom {
   // nullopt when the element is missing.
   std::optional<std::string> value(const DcmTagKey& key) const;
   std::optional<std::string> metaValue(const DcmTagKey& key) const;
+  // The raw bytes of an OB element, nullopt when it is missing.
+  std::optional<std::string> bytes(const DcmTagKey& key) const;
   // Number of items of a sequence (-1 when absent) and the tags of one item
   // with their values.
   int itemCount(const DcmTagKey& seq) const;
