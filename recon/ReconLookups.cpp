@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "RdbBits.h"
 #include "ReconSupport.h"
 
 namespace {
@@ -10,8 +11,6 @@ const char* const kAcqtblLoc = "ReconSupport::acqtblLoc: ";
 const char* const kSip = "ReconSupport::sip: ";
 const char* const kOslNum = "ReconSupport::oslNum: ";
 const char* const kRtVals = "ReconSupport::rtVals: ";
-
-constexpr int kSinglePhaseInfo = 0x4000;  // rdbFlags: one pass per slab and phase
 
 // Slot `index` of a per-pass table, sign-extended; UNSET outside the table.
 int slotOf(const std::vector<std::int16_t>& table, long long index) {
@@ -66,7 +65,7 @@ std::vector<int> ReconSupport::acqtblLoc(const int& location) const {
     }
   }
   if (found) return result;
-  if ((rawHdr_.rdbHdr.rdbFlags() & kSinglePhaseInfo) != 0) {
+  if ((rawHdr_.rdbHdr.rdbFlags() & rdbbits::kSinglePhaseInfo) != 0) {
     if (is3D_ == 0) std::cerr << kAcqtblLoc << "RDB_SINGLE_PHASE_INFO is set for 2D!" << std::endl;
     const int divisor = spp < 1 ? 1 : spp;
     result = {location / divisor, location % divisor};
@@ -90,7 +89,7 @@ int ReconSupport::oslNum(const int& pass, const int& slice) const {
   }
   const GERdbHdr& rdb = rawHdr_.rdbHdr;
   const int k = rdb.kissoffSlices();
-  if ((rdb.rdbFlags() & kSinglePhaseInfo) == 0) {
+  if ((rdb.rdbFlags() & rdbbits::kSinglePhaseInfo) == 0) {
     int r = e - k * (2 * b + 1);
     // A version without the overlap field has no overlap slices.
     const int rhovl = GERdbHdr::rhovlLoc(rdb.getVersion()).offset == UNSET ? 0 : rdb.rhovl();

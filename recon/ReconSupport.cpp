@@ -7,6 +7,7 @@
 #include "AssignFailures.h"
 #include "GEftype.h"
 #include "KacqFile.h"
+#include "OneTimeNotes.h"
 
 // ---- the failure table ------------------------------------------------------------
 
@@ -25,23 +26,10 @@ int assignFailure(AssignFailure f, const std::string& subject) {
   return UNSET;
 }
 
-namespace {
-
-// The one-time notes of the set-up, shared by every object of the process:
-// counters start at 1, count while not 0 and act when they reach 3 (the
-// second qualifying header); flags let their note out once.
-struct OneTimeNotes {
-  int kacqCounter = 1;        // stage 1: the kacq-file question
-  bool navigatorNote = true;  // stage 1: the navigator-data note
-  bool multiPassNote = true;  // stage 2: the multiple-passes note
-  int baselineCounter = 1;    // stage 2: the baseline-view warning
-};
-OneTimeNotes& notes() {
+OneTimeNotes& oneTimeNotes() {
   static OneTimeNotes n;
   return n;
 }
-
-}  // namespace
 
 // ---- construction ------------------------------------------------------------------
 
@@ -221,7 +209,7 @@ void ReconSupport::examineKacq(bool quiet) {
   }
   const GERdbHdr& rdb = rawHdr_.rdbHdr;
   if (rdb.phaseRes() <= rdb.acqViews() - rdb.rhhnover() - 1) return;
-  int& counter = notes().kacqCounter;
+  int& counter = oneTimeNotes().kacqCounter;
   if (counter == 0) return;
   if (++counter == 3) {
     counter = 0;
@@ -241,9 +229,9 @@ void ReconSupport::detectNavigator(bool quiet) {
   navStart_ = static_cast<int>(start);
   navEnd_ = navStart_ + static_cast<int>(points);
   imgPoints_ = static_cast<int>(imaging);
-  if (notes().navigatorNote && !quiet) {
+  if (oneTimeNotes().navigatorNote && !quiet) {
     std::cout << "This Pfile appears to contain navigator data..." << std::endl;
-    notes().navigatorNote = false;
+    oneTimeNotes().navigatorNote = false;
   }
 }
 
@@ -272,11 +260,9 @@ void ReconSupport::applyImageTypeBits() {
     rdb.reconCtrl(static_cast<std::int16_t>(field | 1));
 }
 
-// Stages 2 to 8 are built in their own files as they come; until then each
-// goes on without changing anything.
-int ReconSupport::passesAndSlabs() { return 0; }
-int ReconSupport::scalesAndOrientation() { return 0; }
-int ReconSupport::sliceTables() { return 0; }
+// Stages 2 to 4 are in ReconPasses.cpp and ReconScales.cpp; stages 5 to 8
+// are built in their own files as they come; until then each goes on without
+// changing anything.
 int ReconSupport::seriesIdentifiers() { return 0; }
 int ReconSupport::tableOffsetAndZft() { return 0; }
 int ReconSupport::paddingFiltersScaling() { return 0; }

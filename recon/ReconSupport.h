@@ -173,6 +173,16 @@ class ReconSupport {
   void detectNavigator(bool quiet);
   int applyImageSize(bool quiet);
   void applyImageTypeBits();
+  // Stage 2's parts.
+  void resetAcqtabFor3D();
+  void unfoldPasses();
+  void settleBaselineView();
+  // Stage 3's parts.
+  void settleScales();
+  void weighReceivers();
+  void orientPatient();
+  // Stage 4's part.
+  void fillRotationTables();
 
   // The pass an argument stands for (pass 0 for one outside the header).
   int passOf(const int& pass) const;

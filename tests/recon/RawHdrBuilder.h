@@ -89,6 +89,18 @@ class RawHdrBuilder {
     return *this;
   }
 
+  // Spreads the locations over `npasses` passes in table order, `perPass`
+  // to a pass (the last may hold fewer): location i is slice i mod perPass + 1
+  // of pass i / perPass.
+  RawHdrBuilder& passes(int npasses, int perPass) {
+    h.rdbHdr.npasses(static_cast<std::int16_t>(npasses));
+    for (int i = 0; i < static_cast<int>(h.rdbHdr.rhnslices()); ++i) {
+      h.acqTab.passNum(i, static_cast<std::int16_t>(i / perPass));
+      h.acqTab.sliceInPass(i, static_cast<std::int16_t>(i % perPass + 1));
+    }
+    return *this;
+  }
+
   // The header as a P-file holds it (its full size).
   std::string bytes() const {
     std::string b = h.retHdr();

@@ -19,21 +19,8 @@ using A = ReconSupportTestAccess;
 const int kVersions[] = {0, 4, 8, 16, 28};
 const int kOrders[] = {0, 1};
 
-struct Outcome {
-  int result;
-  std::string err;
-  std::string out;
-};
-
-Outcome runAssign(ReconSupport& rs, ReconParams p, const std::string& bytesOrName) {
-  p.pfileName = bytesOrName;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int result = rs.assign(p);
-  std::string err = testing::internal::GetCapturedStderr();
-  std::string out = testing::internal::GetCapturedStdout();
-  return {result, err, out};
-}
+using reconfix::Outcome;
+using reconfix::runAssign;
 
 // ---- the object before and after a set-up -------------------------------------------------
 

@@ -15,6 +15,7 @@ namespace {
 
 using reconfix::RawHdrBuilder;
 using A = ReconSupportTestAccess;
+using reconfix::stderrOf;
 
 const int kVersions[] = {0, 4, 8, 16, 28};
 const int kOrders[] = {0, 1};
@@ -27,13 +28,6 @@ std::unique_ptr<ReconSupport> setUp(int v, int order) {
   auto rs = std::make_unique<ReconSupport>();
   EXPECT_EQ(rs->assign(p), 0);
   return rs;
-}
-
-template <class F>
-std::string stderrOf(F f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
 }
 
 // Runs `body` on an object set up from a fixture header of every tested

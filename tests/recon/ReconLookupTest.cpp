@@ -13,6 +13,7 @@ namespace {
 
 using reconfix::RawHdrBuilder;
 using A = ReconSupportTestAccess;
+using reconfix::stderrOf;
 
 const int kVersions[] = {0, 4, 8, 16, 28};
 const int kOrders[] = {0, 1};
@@ -34,13 +35,6 @@ std::unique_ptr<ReconSupport> setUp(int v, int order, void (*prepare)(RawHdrBuil
 void twoPasses(ReconSupport& rs) {
   rs.rawHdr().rdbHdr.npasses(std::int16_t{2});
   A::setTables(rs, 5, {5, 4}, {0, 2, 4, 6, 8, 1, 3, 5, 7, 0}, {4, 3, 2, 1, 0, 0, 1, 2, 3, 0});
-}
-
-template <class F>
-std::string stderrOf(F f) {
-  testing::internal::CaptureStderr();
-  f();
-  return testing::internal::GetCapturedStderr();
 }
 
 TEST(ReconLookups, SectionToLocationAndThePassRule) {

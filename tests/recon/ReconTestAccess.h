@@ -1,9 +1,12 @@
-// Test access to the members of a ReconSupport that have no getter, and to
-// the per-pass tables, which later set-up stages build: the look-up tests set
-// them directly.
+// Test access to the members of a ReconSupport that have no getter; the
+// look-up tests also set the per-pass tables directly, in shapes no header
+// gives.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -69,6 +72,15 @@ class ReconSupportTestAccess {
   static bool rescaleReady(const ReconSupport& r) { return r.rescaleReady_; }
   static std::vector<UidRule> uidRules(const ReconSupport& r) { return r.uidRules_; }
   static std::vector<std::vector<double>> maxwellCoefs(const ReconSupport& r) { return r.maxwellCoefs_; }
+  static int slicesPerPass(const ReconSupport& r) { return r.slicesPerPass_; }
+  static std::vector<int> passSliceCounts(const ReconSupport& r) { return r.passSliceCount_; }
+  static std::vector<std::int16_t> sliceEntry(const ReconSupport& r) { return r.sliceEntry_; }
+  static std::vector<std::int16_t> acqOrderSlice(const ReconSupport& r) { return r.acqOrderSlice_; }
+  static std::vector<std::int16_t> acqOrderEntry(const ReconSupport& r) { return r.acqOrderEntry_; }
+  static std::map<int, ReconSupport::Matrix3> rotTable(const ReconSupport& r) { return r.rotTable_; }
+  static std::map<int, ReconSupport::Matrix3> rxRotTable(const ReconSupport& r) { return r.rxRotTable_; }
+  static float phaseScale(const ReconSupport& r) { return r.phaseScale_; }
+  static std::vector<float> rcvWeights(const ReconSupport& r) { return r.rcvWeights_; }
   static std::size_t emptiedContainers(const ReconSupport& r) {
     return r.passSliceCount_.size() + r.passSlices_.size() + r.passZEncodes_.size() + r.passZOffset_.size() +
            r.vencs_.size() + r.maxwellMatrices_.size() + r.seriesUids_.size() + r.uidRules_.size() +
@@ -78,6 +90,32 @@ class ReconSupportTestAccess {
 };
 
 namespace reconfix {
+
+// What one set-up returned and wrote.
+struct Outcome {
+  int result;
+  std::string err;
+  std::string out;
+};
+
+// Sets `rs` up from the header bytes (or file) with the parameters `p`.
+inline Outcome runAssign(ReconSupport& rs, ReconParams p, const std::string& bytesOrName) {
+  p.pfileName = bytesOrName;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int result = rs.assign(p);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string out = testing::internal::GetCapturedStdout();
+  return {result, err, out};
+}
+
+// What `f` writes on the standard error stream.
+template <class F>
+std::string stderrOf(F f) {
+  testing::internal::CaptureStderr();
+  f();
+  return testing::internal::GetCapturedStderr();
+}
 
 // A pattern matching exactly the text `s` (for the checks of a child's
 // standard error stream).

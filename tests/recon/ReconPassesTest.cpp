@@ -1,0 +1,779 @@
+// Set-up stages 2 to 4 on fixture headers: passes, slabs and slices, scales,
+// receivers, cardiac phases, patient orientation, the per-pass slice tables
+// and the rotation tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AssignFailures.h"
+#include "FormatNumbers.h"
+#include "RawHdrBuilder.h"
+#include "ReconSupport.h"
+#include "ReconTestAccess.h"
+
+namespace {
+
+using reconfix::Outcome;
+using reconfix::RawHdrBuilder;
+using reconfix::runAssign;
+using A = ReconSupportTestAccess;
+using reconfix::stderrOf;
+using Shorts = std::vector<std::int16_t>;
+using IntMatrix = ReconSupport::IntMatrix;
+
+const int kVersions[] = {5, 8, 12, 20, 28};
+const int kOrders[] = {0, 1};
+const std::string P = ASSIGN_PREFIX;
+const std::string kMultiPassNote = "This Pfile appears to contain multiple passes...\n";
+
+ReconSupport::Matrix3 rows(const GEDataAcqTab::Matrix& m) {
+  ReconSupport::Matrix3 r;
+  for (const auto& row : m) r.emplace_back(row.begin(), row.end());
+  return r;
+}
+
+// The rotation table holds exactly `locations`, each with its entry's
+// rotation; the permuted table the same permuted by the patient orientation
+// when option bit 1 is set, else nothing.
+void expectRotations(const ReconSupport& rs, const std::vector<int>& locations) {
+  const auto rot = A::rotTable(rs);
+  const auto rx = A::rxRotTable(rs);
+  std::vector<int> keys;
+  for (const auto& entry : rot) keys.push_back(entry.first);
+  EXPECT_EQ(keys, locations);
+  const GEDataAcqTab& tab = rs.rawHdr().acqTab;
+  GEDataAcqTab::AxisMatrix pm{};
+  const IntMatrix patient = rs.patientMatrix();
+  for (std::size_t j = 0; j < 3; ++j)
+    for (std::size_t c = 0; c < 3; ++c) pm[j][c] = patient[j][c];
+  for (const int loc : locations) {
+    if (rot.contains(loc)) {
+      EXPECT_EQ(rot.at(loc), rows(tab.rotMatrix(loc))) << loc;
+    }
+    if (rs.optionBit1() == 0) continue;
+    ASSERT_TRUE(rx.contains(loc)) << loc;
+    EXPECT_EQ(rx.at(loc), rows(tab.permRotMatrix(pm, loc))) << loc;
+  }
+  EXPECT_EQ(rx.size(), rs.optionBit1() != 0 ? locations.size() : 0u);
+}
+
+std::vector<int> upTo(int n) {
+  std::vector<int> v;
+  for (int i = 0; i < n; ++i) v.push_back(i);
+  return v;
+}
+
+struct Tables {
+  int slicesPerPass;
+  std::vector<int> counts;
+  Shorts sliceEntry, acqOrderSlice, acqOrderEntry;
+};
+
+void expectTables(const ReconSupport& rs, const Tables& t) {
+  EXPECT_EQ(A::slicesPerPass(rs), t.slicesPerPass);
+  EXPECT_EQ(A::passSliceCounts(rs), t.counts);
+  EXPECT_EQ(A::sliceEntry(rs), t.sliceEntry);
+  EXPECT_EQ(A::acqOrderSlice(rs), t.acqOrderSlice);
+  EXPECT_EQ(A::acqOrderEntry(rs), t.acqOrderEntry);
+}
+
+// The noise values where the version keeps them (the prescan header above
+// raw 9, else the rdb header); the other place holds 3s, which must not be
+// read.
+void noiseValues(RawHdrBuilder& b, int v, const std::vector<float>& first) {
+  std::vector<float> rdb(16, 3.0f), prescan(128, 3.0f);
+  std::vector<float>& used = v > 9 ? prescan : rdb;
+  std::fill(used.begin(), used.end(), 0.0f);
+  std::copy(first.begin(), first.end(), used.begin());
+  b.h.rdbHdr.rcvNoiseStd(rdb);
+  if (v > 9) b.h.prescanHdr.rcvNoiseStd(prescan);
+}
+
+void receivers(RawHdrBuilder& b, int first, int last) {
+  std::vector<std::int16_t> range(8, 0);
+  range[0] = static_cast<std::int16_t>(first);
+  range[1] = static_cast<std::int16_t>(last);
+  b.h.rdbHdr.rcvRange(range);
+}
+
+// Passes stored as one: `slices` locations of `slabs` slabs, each slab's
+// locations numbered from slice 1.
+void folded(RawHdrBuilder& b, int multiPasses, int slabs, int perSlab) {
+  b.passes(slabs, perSlab);
+  b.h.rdbHdr.npasses(std::int16_t{1});
+  b.h.rdbHdr.multiPasses(static_cast<std::int16_t>(multiPasses));
+  b.h.mrImgData.numSlabs(slabs);
+  b.h.mrImgData.locationsInAcquisition(static_cast<std::int16_t>(slabs * perSlab));
+}
+
+struct Case {
+  const char* name;
+  int slices;
+  std::function<void(RawHdrBuilder&, int v)> prepare;
+  std::function<void(ReconParams&)> request;
+  int result;
+  std::string err;
+  std::string out;
+  bool multiPassNote;  // stdout holds the once-per-process note at most once: not compared
+  std::function<void(const ReconSupport&, const GERdbHdr&, const GEMRImgData&)> check;
+};
+
+void threeD(RawHdrBuilder& b) { b.h.rdbHdr.acqFlags(std::int16_t{64}); }
+
+void kissOff(RawHdrBuilder& b, int kiss, int ovl) {
+  b.h.rdbHdr.kissoffSlices(static_cast<std::int16_t>(kiss));
+  b.h.rdbHdr.rhovl(static_cast<std::int16_t>(ovl));
+}
+
+const std::vector<Case>& passCases() {
+  static const std::vector<Case> cases = {
+      {"single pass", 4, nullptr, nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 1);
+         EXPECT_EQ(rdb.rhnslices(), 4);
+         EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0);
+         EXPECT_EQ(A::reqPass(rs), UNSET);
+         EXPECT_EQ(A::numSlabs(rs), 1);
+         expectTables(rs, {4, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}});
+         expectRotations(rs, upTo(4));
+       }},
+      {"table order against slice order", 4,
+       [](RawHdrBuilder& b, int) {
+         for (int i = 0; i < 4; ++i) b.h.acqTab.sliceInPass(i, static_cast<std::int16_t>(4 - i));
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         expectTables(rs, {4, {4}, {3, 2, 1, 0}, {3, 2, 1, 0}, {0, 1, 2, 3}});
+         expectRotations(rs, upTo(4));
+       }},
+      {"npasses 0 with 12 slices", 12, [](RawHdrBuilder& b, int) { b.h.rdbHdr.npasses(std::int16_t{0}); }, nullptr,
+       0, P + "!!Warning, npasses is zero, setting to 1\n", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 1);
+         EXPECT_EQ(A::slicesPerPass(rs), 12);
+         EXPECT_EQ(A::passSliceCounts(rs), std::vector<int>{12});
+       }},
+      {"negative npasses", 12, [](RawHdrBuilder& b, int) { b.h.rdbHdr.npasses(std::int16_t{-3}); },
+       [](ReconParams& p) { p.pass = 0; }, 0, P + "!!Warning, npasses is zero, setting to 1\n", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 1);
+         EXPECT_EQ(A::reqPass(rs), 0);
+         EXPECT_EQ(A::slicesPerPass(rs), 12);
+         expectRotations(rs, upTo(12));
+       }},
+      {"10 slices in 3 passes", 10, [](RawHdrBuilder& b, int) { b.passes(3, 4); }, nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 3);
+         // 12 slots, the last two of which no location fills.
+         expectTables(rs, {4,
+                           {4, 4, 2},
+                           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0},
+                           {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 0, 0},
+                           {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0}});
+         expectRotations(rs, upTo(10));
+       }},
+      {"10 slices in 3 passes, permuted rotations", 10,
+       [](RawHdrBuilder& b, int) {
+         b.passes(3, 4);
+         b.h.rdbHdr.optionFlags(2);
+         b.h.seriesData.patientPosition(2);
+         b.h.seriesData.patientEntry(2);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         ASSERT_EQ(rs.optionBit1(), 1);
+         expectRotations(rs, upTo(10));
+       }},
+      {"requested pass 2 of 3", 9, [](RawHdrBuilder& b, int) { b.passes(3, 3); },
+       [](ReconParams& p) { p.pass = 2; }, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::reqPass(rs), 2); }},
+      {"requested pass 5 of 3", 9, [](RawHdrBuilder& b, int) { b.passes(3, 3); },
+       [](ReconParams& p) { p.pass = 5; }, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::reqPass(rs), UNSET); }},
+      {"requested pass -2", 9, [](RawHdrBuilder& b, int) { b.passes(3, 3); }, [](ReconParams& p) { p.pass = -2; },
+       0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::reqPass(rs), UNSET); }},
+      {"no slices", 4, [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhnslices(std::uint16_t{0}); }, nullptr, -1,
+       P + "rhnslices is zero!\n", "", false, nullptr},
+      {"slab count 0 becomes 1", 4, [](RawHdrBuilder& b, int) { b.h.mrImgData.numSlabs(0); }, nullptr, 0, "", "",
+       false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData& mr) {
+         EXPECT_EQ(mr.numSlabs(), 1);
+         EXPECT_EQ(A::numSlabs(rs), 1);
+       }},
+      {"folded 4 x 20", 40, [](RawHdrBuilder& b, int) { folded(b, 4, 2, 20); }, nullptr, 0, "", "", true,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData& mr) {
+         EXPECT_EQ(rdb.npasses(), 4);
+         EXPECT_EQ(rdb.rhnslices(), 80);
+         EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0x4000);
+         EXPECT_EQ(mr.locationsInAcquisition(), 20);
+         EXPECT_EQ(A::numSlabs(rs), 2);
+         // Location m of pass m / 20 is entry m mod 40.
+         Shorts entries;
+         for (int m = 0; m < 80; ++m) entries.push_back(static_cast<std::int16_t>(m % 40));
+         Shorts order;
+         for (int m = 0; m < 80; ++m) order.push_back(static_cast<std::int16_t>(m % 20));
+         expectTables(rs, {20, {20, 20, 20, 20}, entries, order, entries});
+         expectRotations(rs, upTo(40));
+       }},
+      {"folded, passes not divisible by slabs", 40, [](RawHdrBuilder& b, int) { folded(b, 3, 2, 20); }, nullptr, 0,
+       "!Warning: Number of passes is not divisible by the number of slabs\n", "", true,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 3);
+         EXPECT_EQ(rdb.rhnslices(), 60);
+         EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0x4000);
+         EXPECT_EQ(A::passSliceCounts(rs), (std::vector<int>{20, 20, 20}));
+       }},
+      {"cardiac data stay one pass", 40,
+       [](RawHdrBuilder& b, int) {
+         folded(b, 4, 2, 20);
+         b.h.rdbHdr.acqFlags(std::int16_t{2});
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 1);
+         EXPECT_EQ(rdb.rhnslices(), 40);
+         EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0);
+       }},
+      {"more kiss-off than overlap slices", 12,
+       [](RawHdrBuilder& b, int) {
+         threeD(b);
+         kissOff(b, 3, 2);
+       },
+       nullptr, 0,
+       P + "!!Warning, there are more kiss-off slices than overlap slices!!\n" + P + "Resetting rhovl to 3\n", "",
+       false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhovl(), 3);
+         EXPECT_EQ(rdb.kissoffSlices(), 3);
+       }},
+      {"no overlap slices", 12,
+       [](RawHdrBuilder& b, int) {
+         threeD(b);
+         kissOff(b, 3, 0);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhovl(), 0);
+         EXPECT_EQ(rdb.kissoffSlices(), 3);
+       }},
+      {"2-D data have no kiss-off slices", 12, [](RawHdrBuilder& b, int) { kissOff(b, 3, 2); }, nullptr, 0, "", "",
+       false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhovl(), 2);
+         EXPECT_EQ(rdb.kissoffSlices(), 0);
+       }},
+      {"overlap and kiss-off declined", 12,
+       [](RawHdrBuilder& b, int) {
+         threeD(b);
+         kissOff(b, 3, 2);
+       },
+       [](ReconParams& p) {
+         p.noOverlap = 1;
+         p.noKissoff = 1;
+       },
+       0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhovl(), 0);
+         EXPECT_EQ(rdb.kissoffSlices(), 0);
+       }},
+      {"overlapping slices", 12,
+       [](RawHdrBuilder& b, int) {
+         threeD(b);
+         kissOff(b, 1, 0);
+         b.h.rdbHdr.zipFactor(std::int16_t{2});
+         b.h.mrImgData.scanSpacing(-1.0f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr&, const GEMRImgData& mr) {
+         EXPECT_EQ(mr.locationsInAcquisition(), (12 - 2) / 2);
+       }},
+      {"baseline view without raw data", 4, [](RawHdrBuilder& b, int) { b.h.rdbHdr.baselineViews(std::int16_t{0}); },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(rs.baselineViews(), 1); }},
+      {"cardiac raw data", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.baselineViews(std::int16_t{0});
+         b.h.rdbHdr.rhdacqctrl(std::int16_t{1});
+         b.h.rdbHdr.acqFlags(std::int16_t{2});
+         b.h.rdbHdr.cardPhases(12.7f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rs.baselineViews(), 0);
+         EXPECT_EQ(rdb.cheart(), 12);
+       }},
+      {"3-D reset through the zip multiplier", 4, [](RawHdrBuilder& b, int) { threeD(b); },
+       [](ReconParams& p) { p.zipMultiplier = 2; }, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData& mr) {
+         EXPECT_EQ(rdb.rhnslices(), 8);
+         EXPECT_EQ(rdb.zipFactor(), 2);
+         EXPECT_EQ(mr.locationsInAcquisition(), 4);
+         expectTables(rs, {8, {8}, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}});
+         expectRotations(rs, upTo(8));
+       }},
+      {"3-D reset of fast multi-phase data", 4,
+       [](RawHdrBuilder& b, int) {
+         threeD(b);
+         b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
+         b.h.rdbHdr.acqRepeat(3.0f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhnslices(), 12);
+         EXPECT_EQ(rdb.zipFactor(), 3);
+         EXPECT_EQ(A::slicesPerPass(rs), 12);
+       }},
+      {"3-D reset of fast multi-phase data with the zip multiplier", 4,
+       [](RawHdrBuilder& b, int) {
+         threeD(b);
+         b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
+         b.h.rdbHdr.acqRepeat(3.0f);
+       },
+       [](ReconParams& p) { p.zipMultiplier = 2; }, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhnslices(), 24);
+         EXPECT_EQ(rdb.zipFactor(), 6);
+       }},
+      {"no reset of 2-D data", 4, nullptr, [](ReconParams& p) { p.zipMultiplier = 2; }, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.rhnslices(), 4);
+         EXPECT_EQ(rdb.zipFactor(), 1);
+       }},
+      {"entries without a slot", 10,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.npasses(std::int16_t{2});  // 5 slots a pass
+         const int pass[] = {0, 0, 0, 0, 0, 0, 7, -1, 1, 1};
+         const int slice[] = {1, 2, 3, 4, 5, 5, 1, 1, 0, 2};
+         for (int i = 0; i < 10; ++i) {
+           b.h.acqTab.passNum(i, static_cast<std::int16_t>(pass[i]));
+           b.h.acqTab.sliceInPass(i, static_cast<std::int16_t>(slice[i]));
+         }
+       },
+       nullptr, 0, P + "!!Warning: At pass 0, counted 6 slices, max should be 5\n", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         expectTables(rs, {5,
+                           {5, 1},
+                           {0, 1, 2, 3, 4, 0, 9, 0, 0, 0},
+                           {0, 1, 2, 3, 4, 1, 0, 0, 0, 0},
+                           {0, 1, 2, 3, 4, 9, 0, 0, 0, 0}});
+         // Rotations are taken by section: pass 1's one section is its
+         // slot 0, a spare slot naming location 0.
+         expectRotations(rs, {0, 1, 2, 3, 4});
+       }},
+      {"more locations than the table holds", 4,
+       [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhnslices(std::uint16_t{65535}); }, nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         EXPECT_EQ(A::slicesPerPass(rs), 65535);
+         EXPECT_EQ(A::passSliceCounts(rs), std::vector<int>{4});
+         EXPECT_EQ(A::sliceEntry(rs).size(), 65535u);
+         EXPECT_EQ(A::acqOrderEntry(rs)[3], 3);
+         expectRotations(rs, upTo(4));
+       }},
+      {"folded with a huge slab count", 40,
+       [](RawHdrBuilder& b, int) {
+         folded(b, 2, 2, 20);
+         b.h.mrImgData.numSlabs(2147483647);
+       },
+       nullptr, 0, "!Warning: Number of passes is not divisible by the number of slabs\n", "", true,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.npasses(), 2);
+         EXPECT_EQ(rdb.rhnslices(), 0);  // 2 x (40 / 2147483647)
+         EXPECT_EQ(A::passSliceCounts(rs), (std::vector<int>{0, 0}));
+         EXPECT_TRUE(A::sliceEntry(rs).empty());
+       }},
+  };
+  return cases;
+}
+
+const std::vector<Case>& scaleCases() {
+  static const std::vector<Case> cases = {
+      {"phase and frequency scales of 0", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.phase_scale(0.0f);
+         b.h.rdbHdr.freq_scale(0.0f);
+       },
+       nullptr, 0, P + "setting phase_scale = 1\n" + P + "setting freq_scale = 1\n", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.phase_scale(), 1.0f);
+         EXPECT_EQ(rdb.freq_scale(), 1.0f);
+         EXPECT_EQ(rs.scaleFlags(), 0);
+         EXPECT_EQ(A::phaseScale(rs), 1.0f);
+       }},
+      {"phase scale 2 without the doubled size", 4, [](RawHdrBuilder& b, int) { b.h.rdbHdr.phase_scale(2.0f); },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.freq_scale(), 0.5f);
+         EXPECT_EQ(rdb.phase_scale(), 1.0f);
+         EXPECT_EQ(rs.scaleFlags(), 1);
+         EXPECT_EQ(A::phaseScale(rs), 1.0f);
+         EXPECT_EQ(rs.keepDoubled(), 0);
+       }},
+      {"phase scale 2 with the doubled size", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.phase_scale(2.0f);
+         b.h.rdbHdr.acqFlags(std::int16_t{0x100});
+       },
+       [](ReconParams& p) { p.keepDoubled = 1; }, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.phase_scale(), 1.0f);
+         EXPECT_EQ(rdb.freq_scale(), 1.0f);
+         EXPECT_EQ(rs.scaleFlags(), 0);
+         EXPECT_EQ(rs.keepDoubled(), 1);
+       }},
+      {"phase scale 4 with the doubled size", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.phase_scale(4.0f);
+         b.h.rdbHdr.acqFlags(std::int16_t{0x100});
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
+         EXPECT_EQ(rdb.phase_scale(), 2.0f);
+         EXPECT_EQ(rs.scaleFlags(), 2);
+         EXPECT_EQ(A::phaseScale(rs), 2.0f);
+         EXPECT_EQ(rs.keepDoubled(), 0);
+       }},
+      {"display field of view", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.mrImgData.displayFov(300.0f);
+         b.h.mrImgData.dfov(240.0f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(rs.phaseFovRatio(), 1.25f); }},
+      {"display field of view with a frequency scale", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.mrImgData.displayFov(300.0f);
+         b.h.mrImgData.dfov(240.0f);
+         b.h.rdbHdr.phase_scale(2.0f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(rs.phaseFovRatio(), 1.0f); }},
+      {"receiver weights", 4,
+       [](RawHdrBuilder& b, int v) {
+         receivers(b, 0, 3);
+         noiseValues(b, v, {2.0f, 0.0f, 4.0f, 1.0f});
+         b.h.rdbHdr.passBytes(std::int64_t{4000});
+       },
+       nullptr, 0, P + "!!Warning: receiver numbers do not agree: 2 vs. 4\n", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         EXPECT_EQ(rs.numReceivers(), 4);
+         const std::vector<float> w = A::rcvWeights(rs);
+         ASSERT_GE(w.size(), 4u);
+         EXPECT_FLOAT_EQ(w[0], 0.8f);
+         EXPECT_EQ(w[1], 0.0f);
+         EXPECT_FLOAT_EQ(w[2], 0.2f);
+         EXPECT_EQ(w[3], 1.0f);
+         EXPECT_EQ(rs.rcvPassBytes(), 1000);
+       }},
+      {"a single receiver of value 1", 4,
+       [](RawHdrBuilder& b, int v) {
+         receivers(b, 2, 2);
+         noiseValues(b, v, {1.0f});
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         EXPECT_EQ(rs.numReceivers(), 1);
+         EXPECT_EQ(A::rcvWeights(rs).at(0), 1.0f);
+       }},
+      {"no receivers", 4,
+       [](RawHdrBuilder& b, int v) {
+         receivers(b, 3, 0);
+         noiseValues(b, v, {2.0f, 4.0f});
+         b.h.rdbHdr.passBytes(std::int64_t{4000});
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         EXPECT_EQ(rs.numReceivers(), -2);
+         EXPECT_EQ(A::rcvWeights(rs).at(0), 2.0f);  // no weights
+         EXPECT_EQ(rs.rcvPassBytes(), 4000);        // divided by 1
+       }},
+      {"more receivers than noise values", 4,
+       [](RawHdrBuilder& b, int v) {
+         receivers(b, 0, 299);
+         noiseValues(b, v, {2.0f});
+       },
+       nullptr, 0, P + "!!Warning: receiver numbers do not agree: 1 vs. 300\n", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         EXPECT_EQ(rs.numReceivers(), 300);
+         EXPECT_EQ(A::rcvWeights(rs).at(0), 1.0f);
+       }},
+      {"gridding with fractional k-space", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.gridCtrl(std::int16_t{1});
+         b.h.rdbHdr.acqFlags(std::int16_t{0x10});
+       },
+       nullptr, 0, P + "!Warning! Gridding and fractional k-space are both specified\n", "", false, nullptr},
+      {"gridding with the other fractional bits", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.gridCtrl(std::int16_t{1});
+         b.h.rdbHdr.acqFlags(std::int16_t{0x2800});
+       },
+       nullptr, 0, P + "!Warning! Gridding and fractional k-space are both specified\n", "", false, nullptr},
+      {"fractional k-space without gridding", 4, [](RawHdrBuilder& b, int) { b.h.rdbHdr.acqFlags(std::int16_t{0x10}); },
+       nullptr, 0, "", "", false, nullptr},
+      {"cardiac phases", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.acqFlags(std::int16_t{2});
+         b.h.rdbHdr.cardPhases(12.7f);
+         b.h.rdbHdr.cardPhasesAlt(8.2f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) { EXPECT_EQ(rdb.cheart(), 12); }},
+      {"cardiac phases of option bit 1, with cardiac phases in the image", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.acqFlags(std::int16_t{2});
+         b.h.rdbHdr.cardPhases(12.7f);
+         b.h.rdbHdr.cardPhasesAlt(8.2f);
+         b.h.rdbHdr.optionFlags(2);
+         b.h.mrImgData.cphase(std::int16_t{2});
+       },
+       nullptr, 0, "", P + "!!Warning: both rec.cheart() and mrimg.cphase() are > 1!!\n", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) { EXPECT_EQ(rdb.cheart(), 8); }},
+      {"cardiac phases that are no number", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.acqFlags(std::int16_t{2});
+         b.h.rdbHdr.cheart(std::int16_t{5});
+         b.h.rdbHdr.cardPhases(1e30f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) { EXPECT_EQ(rdb.cheart(), 5); }},
+      {"Maxwell-term coefficients", 4,
+       [](RawHdrBuilder& b, int) {
+         b.h.rdbHdr.mbCoef00(1.5f);
+         b.h.rdbHdr.mbCoef16(-2.25f);
+         b.h.rdbHdr.mbCoef26(3.0f);
+       },
+       nullptr, 0, "", "", false,
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
+         std::vector<std::vector<double>> want(3, std::vector<double>(7, 0.0));
+         want[0][0] = 1.5;
+         want[1][6] = -2.25;
+         want[2][6] = 3.0;
+         EXPECT_EQ(A::maxwellCoefs(rs), want);
+       }},
+  };
+  return cases;
+}
+
+void runCases(const std::vector<Case>& cases) {
+  for (int v : kVersions) {
+    for (int order : kOrders) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", raw " + std::to_string(v) + ", " + formats::orderName(order));
+        RawHdrBuilder b(v, order, c.slices);
+        if (c.prepare) c.prepare(b, v);
+        ReconParams p;
+        if (c.request) c.request(p);
+        ReconSupport rs;
+        const Outcome o = runAssign(rs, p, b.bytes());
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(o.err, c.err);
+        if (c.multiPassNote) {
+          EXPECT_TRUE(o.out == "" || o.out == kMultiPassNote) << o.out;
+        } else {
+          EXPECT_EQ(o.out, c.out);
+        }
+        if (c.check) c.check(rs, rs.rawHdr().rdbHdr, rs.rawHdr().mrImgData);
+      }
+    }
+  }
+}
+
+TEST(ReconAssignPasses, PassesSlicesAndTablesInEveryVersionAndByteOrder) { runCases(passCases()); }
+
+TEST(ReconAssignScales, ScalesReceiversAndCardiacPhasesInEveryVersionAndByteOrder) { runCases(scaleCases()); }
+
+TEST(ReconAssignScales, PatientOrientation) {
+  struct Orientation {
+    int position, entry;
+    IntMatrix matrix;
+  };
+  const IntMatrix identity{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const Orientation cases[] = {
+      {1, 1, identity},                                  // head first, supine
+      {2, 2, {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}},       // feet first, prone
+      {4, 1, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},        // head first, decubitus left
+      {3, 1, identity},  {16, 1, identity}, {0, 0, identity}, {1, 3, identity},  // unknown codes
+      {-1, -1, identity},
+  };
+  for (int v : kVersions) {
+    for (int order : kOrders) {
+      for (const Orientation& c : cases) {
+        SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order) + ", position " +
+                     std::to_string(c.position) + ", entry " + std::to_string(c.entry));
+        RawHdrBuilder b(v, order);
+        b.h.seriesData.patientPosition(c.position);
+        b.h.seriesData.patientEntry(c.entry);
+        b.h.rdbHdr.optionFlags(2);
+        ReconSupport rs;
+        const Outcome o = runAssign(rs, ReconParams(), b.bytes());
+        ASSERT_EQ(o.result, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(rs.patientMatrix(), c.matrix);
+        expectRotations(rs, upTo(4));
+        // A second set-up starts again from the zero matrix.
+        runAssign(rs, ReconParams(), b.bytes());
+        EXPECT_EQ(rs.patientMatrix(), c.matrix);
+      }
+    }
+  }
+}
+
+// ---- look-ups on the tables the set-up built ------------------------------------------------
+
+std::unique_ptr<ReconSupport> setUp(RawHdrBuilder& b) {
+  ReconParams p;
+  p.optionMask = 1;
+  auto rs = std::make_unique<ReconSupport>();
+  const Outcome o = runAssign(*rs, p, b.bytes());
+  EXPECT_EQ(o.result, 0);
+  EXPECT_EQ(o.err, "");
+  return rs;
+}
+
+TEST(ReconAssignLookups, TwoPassesOfFiveAndFourSections) {
+  for (int v : kVersions) {
+    for (int order : kOrders) {
+      SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order));
+      RawHdrBuilder b(v, order, 9);
+      b.passes(2, 5);
+      auto rs = setUp(b);
+      EXPECT_EQ(rs->acqtblLoc(1, 3), 8);  // slot 8
+      int got = 0;
+      EXPECT_EQ(stderrOf([&] { got = rs->acqtblLoc(1, 4); }),
+                "ReconSupport::acqtblLoc: No such section location in the acqtab array!\n");
+      EXPECT_EQ(got, UNSET);
+      EXPECT_EQ(rs->acqtblLoc(UNSET, 4), 4);  // pass 0
+      EXPECT_EQ(rs->acqtblLoc(2, 4), 4);      // pass = npasses: pass 0
+      EXPECT_EQ(rs->acqtblLoc(6), (std::vector<int>{1, 1}));
+      EXPECT_EQ(rs->sip(1, 2), 2);
+      EXPECT_EQ(rs->passSliceCount(1), 4);
+    }
+  }
+}
+
+TEST(ReconAssignLookups, OutputSliceNumbersWithKissOffAndOverlap) {
+  for (int v : kVersions) {
+    for (int order : kOrders) {
+      SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order));
+      RawHdrBuilder b(v, order, 16);
+      b.passes(2, 8);
+      threeD(b);
+      kissOff(b, 1, 0);
+      auto rs = setUp(b);
+      EXPECT_EQ(rs->acqtblLoc(1, 4), 12);
+      EXPECT_EQ(rs->oslNum(1, 4), 12 - 1 * 3);
+      RawHdrBuilder withOverlap(v, order, 16);
+      withOverlap.passes(2, 8);
+      threeD(withOverlap);
+      kissOff(withOverlap, 1, 2);
+      EXPECT_EQ(setUp(withOverlap)->oslNum(1, 4), 7);
+    }
+  }
+}
+
+TEST(ReconAssignLookups, SinglePhaseLocationsOutsideTheTables) {
+  for (int v : kVersions) {
+    SCOPED_TRACE("raw " + std::to_string(v));
+    // Three passes of 8, marked as one pass per slab and phase: the tables
+    // hold entries 0 to 7 only.
+    RawHdrBuilder b(v, 1, 24);
+    b.passes(3, 8);
+    threeD(b);
+    b.h.rdbHdr.rdbFlags(std::int16_t{0x4000});
+    auto rs = setUp(b);
+    EXPECT_EQ(A::slicesPerPass(*rs), 8);
+    EXPECT_EQ(rs->acqtblLoc(19), (std::vector<int>{2, 3}));
+    expectRotations(*rs, upTo(8));
+  }
+}
+
+// ---- what happens once per process, and what ends it -----------------------------------------
+
+class ReconAssignPassesChild : public testing::Test {
+ protected:
+  // A fresh process per test: the one-time notes start anew.
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// Sets each header up in turn and ends the child with status 0 when the
+// result, stderr and stdout of each were as expected, else 2.
+[[noreturn]] void exitChecking(const std::vector<std::string>& headers, const std::vector<Outcome>& want) {
+  bool same = headers.size() == want.size();
+  for (std::size_t i = 0; same && i < headers.size(); ++i) {
+    ReconSupport rs;
+    const Outcome o = runAssign(rs, ReconParams(), headers[i]);
+    same = o.result == want[i].result && o.out == want[i].out && o.err == want[i].err;
+    if (!same) std::fprintf(stderr, "header %zu: [%s] [%s]", i, o.out.c_str(), o.err.c_str());
+  }
+  std::exit(same ? 0 : 2);
+}
+
+std::string foldedHeader(int v, int order, int multiPasses) {
+  RawHdrBuilder b(v, order, 40);
+  folded(b, multiPasses, 2, 20);
+  return b.bytes();
+}
+
+TEST_F(ReconAssignPassesChild, MultiplePassesNoteOnceAtTheFirstFoldedHeader) {
+  const std::string divisibility = "!Warning: Number of passes is not divisible by the number of slabs\n";
+  EXPECT_EXIT(exitChecking({RawHdrBuilder(8, 0).bytes(), foldedHeader(12, 1, 4), foldedHeader(28, 0, 3),
+                            foldedHeader(5, 1, 4)},
+                           {{0, "", ""}, {0, "", kMultiPassNote}, {0, divisibility, ""}, {0, "", ""}}),
+              testing::ExitedWithCode(0), "");
+}
+
+std::string rawDataHeader(int v, int order, bool cardiac) {
+  RawHdrBuilder b(v, order);
+  b.h.rdbHdr.baselineViews(std::int16_t{0});
+  b.h.rdbHdr.rhdacqctrl(std::int16_t{1});
+  if (cardiac) b.h.rdbHdr.acqFlags(std::int16_t{2});
+  return b.bytes();
+}
+
+TEST_F(ReconAssignPassesChild, BaselineWarningAtTheSecondRawDataHeader) {
+  const std::string w = "Warning: Setting a baseline view despite RHDC_RAWDATA being set in rhdacqctrl\n";
+  EXPECT_EXIT(exitChecking({rawDataHeader(20, 0, true), rawDataHeader(8, 1, false), RawHdrBuilder(8, 0).bytes(),
+                            rawDataHeader(28, 1, true), rawDataHeader(12, 0, false), rawDataHeader(5, 1, false)},
+                           {{0, "", ""}, {0, "", ""}, {0, "", ""}, {0, "", ""}, {0, w, ""}, {0, "", ""}}),
+              testing::ExitedWithCode(0), "");
+}
+
+TEST(ReconAssignPassesFatal, FailedAcquisitionTableResetEndsTheProcess) {
+  for (int v : kVersions) {
+    for (int order : kOrders) {
+      RawHdrBuilder b(v, order);
+      threeD(b);
+      b.h.mrImgData.scanSpacing(1.0f);
+      ReconParams p;
+      p.pfileName = b.bytes();
+      p.zipMultiplier = 2;
+      ReconSupport rs;
+      EXPECT_EXIT(rs.assign(p), testing::ExitedWithCode(1),
+                  reconfix::exactly("GERawHdr::resetAcqtab: The scan spacing is > 0!\n" + P +
+                                    "Couldn't reset acquisition table!\n"))
+          << v << " " << order;
+    }
+  }
+}
+
+TEST(ReconAssignPassesFatal, HugeRepeatCountsEndTheProcess) {
+  RawHdrBuilder b(20, 1);
+  threeD(b);
+  b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
+  b.h.rdbHdr.acqRepeat(1e30f);
+  ReconParams p;
+  p.pfileName = b.bytes();
+  p.zipMultiplier = 2147483647;
+  ReconSupport rs;
+  EXPECT_EXIT(rs.assign(p), testing::ExitedWithCode(1),
+              reconfix::exactly("GERawHdr::resetAcqtab: Pass or slice count out of range!\n" + P +
+                                "Couldn't reset acquisition table!\n"));
+}
+
+}  // namespace
