@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets, one folder per target, from
 // the same fixtures the unit tests use:  make_seeds <output folder>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -81,6 +82,27 @@ int main(int argc, char** argv) {
   }
 #ifdef PF_HAVE_DICOM
   put(out / "dcmload", "mr4x4", smallDicom());
+  // Image files of an 8 x 8 x 16-bit MR image: whole, header only, one pixel
+  // byte too many; and bare pixels.
+  for (int v : {1, 3, 29}) {
+    for (int order : {0, 1}) {
+      GEImgHdr h(v, order);
+      h.imgCtrl.width(8);
+      h.imgCtrl.height(8);
+      h.imgCtrl.pixelDepth(16);
+      h.examData.ex_format(std::int16_t{6});
+      h.examData.modality("MR");
+      h.seriesData.se_typ(std::int16_t{1});
+      std::string pix(128, '\0');
+      for (std::size_t k = 0; k < pix.size(); ++k) pix[k] = static_cast<char>(k * 13 + 5);
+      const std::string hdr = h.retHdr(v);
+      const std::string name = "img" + std::to_string(v) + "-" + std::to_string(order);
+      put(out / "imgdcm", name, hdr + pix);
+      put(out / "imgdcm", name + "-hdr", hdr);
+      put(out / "imgdcm", name + "-long", hdr + pix + "x");
+    }
+  }
+  put(out / "imgdcm", "bare32", std::string(32, '\x11'));
 #endif
   put(out / "kacq", "kacq1", "header GE_KTACQ v2\nfoo\npattern_dimensions 128 64\n");
   put(out / "kacq", "kacq2", "GE_KTACQ\npattern_dimensions\t2.9 -2.9\n");
