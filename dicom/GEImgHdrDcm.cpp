@@ -509,23 +509,9 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
 void GEImgHdrDcm::fillTags(const int& colour) {
   clearMaps();
   const std::string instanceUid = unpackUid(mrImgData.imageUid());
-#include "DcmRows0002.def"
-#include "DcmRows0008.def"
-#include "DcmRows0009.def"
-#include "DcmRows0010.def"
-#include "DcmRows0011.def"
-#include "DcmRows0018.def"
-#include "DcmRows0019.def"
-#include "DcmRows0020.def"
-#include "DcmRows0021.def"
-#include "DcmRows0023.def"
-#include "DcmRows0025.def"
-#include "DcmRows0027.def"
-#include "DcmRows0028.def"
-#include "DcmRows0029.def"
-#include "DcmRows0040.def"
-#include "DcmRows0043.def"
-#include "DcmRows7FE0.def"
+#define DCM_TABLE(group)
+#include "DcmRowTables.inc"
+#undef DCM_TABLE
 }
 
 void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) {

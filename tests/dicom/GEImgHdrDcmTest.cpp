@@ -1352,40 +1352,9 @@ std::vector<std::vector<TableRow>> attributeTables() {
   std::vector<std::vector<TableRow>> tables;
 #define DCM_ROW(group, element, name, map, condition, value) tables.back().push_back({group, element, #map});
 #define DCM_HAND_ROW(group, element, name, map, filler) tables.back().push_back({group, element, #map});
-  tables.emplace_back();
-#include "DcmRows0002.def"
-  tables.emplace_back();
-#include "DcmRows0008.def"
-  tables.emplace_back();
-#include "DcmRows0009.def"
-  tables.emplace_back();
-#include "DcmRows0010.def"
-  tables.emplace_back();
-#include "DcmRows0011.def"
-  tables.emplace_back();
-#include "DcmRows0018.def"
-  tables.emplace_back();
-#include "DcmRows0019.def"
-  tables.emplace_back();
-#include "DcmRows0020.def"
-  tables.emplace_back();
-#include "DcmRows0021.def"
-  tables.emplace_back();
-#include "DcmRows0023.def"
-  tables.emplace_back();
-#include "DcmRows0025.def"
-  tables.emplace_back();
-#include "DcmRows0027.def"
-  tables.emplace_back();
-#include "DcmRows0028.def"
-  tables.emplace_back();
-#include "DcmRows0029.def"
-  tables.emplace_back();
-#include "DcmRows0040.def"
-  tables.emplace_back();
-#include "DcmRows0043.def"
-  tables.emplace_back();
-#include "DcmRows7FE0.def"
+#define DCM_TABLE(group) tables.emplace_back();
+#include "DcmRowTables.inc"
+#undef DCM_TABLE
 #undef DCM_ROW
 #undef DCM_HAND_ROW
   return tables;
