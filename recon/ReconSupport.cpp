@@ -83,6 +83,7 @@ void ReconSupport::init() {
   numSlabs_ = 1;
   rawByteOrder_ = UNSET;
   inPlaneScale_ = 1.0f;
+  areaFactor_ = 1.0f;
   imgPoints_ = UNSET;
   hasNavigator_ = navStart_ = navEnd_ = 0;
   freqTrim_ = frameStart_ = frameEnd_ = 0;
@@ -125,6 +126,7 @@ void ReconSupport::init() {
   maxwellCorrTable_.clear();
   passSlicesPushed_.clear();
   passSliceDir_.clear();
+  cornerList_.clear();
 
   patientMatrix_.assign(3, std::vector<int>(3, 0));
   maxwellCoefs_.assign(3, std::vector<double>(7, 0.0));
@@ -260,10 +262,5 @@ void ReconSupport::applyImageTypeBits() {
     rdb.reconCtrl(static_cast<std::int16_t>(field | 1));
 }
 
-// Stages 2 to 4 are in ReconPasses.cpp and ReconScales.cpp; stages 5 to 8
-// are built in their own files as they come; until then each goes on without
-// changing anything.
-int ReconSupport::seriesIdentifiers() { return 0; }
-int ReconSupport::tableOffsetAndZft() { return 0; }
-int ReconSupport::paddingFiltersScaling() { return 0; }
-int ReconSupport::imageHeaderSetUp() { return 0; }
+// Stages 2 to 4 are in ReconPasses.cpp and ReconScales.cpp, 5 and 6 in
+// ReconSeries.cpp, 7 in ReconPadding.cpp and 8 in ReconImgHdr.cpp.

@@ -21,6 +21,22 @@
 #include "HdrTypes.h"
 #include "ReconParams.h"
 
+// Where the image of one acquisition-table location lies in patient space
+// (R, A, S in millimetres); the default record stands for "no such location".
+struct ImgLocation {
+  std::vector<float> center = std::vector<float>(3, 0.0f);
+  std::vector<float> normal = std::vector<float>(3, 0.0f);
+  // Top left, top right, bottom right, bottom left.
+  std::vector<std::vector<float>> corners = std::vector<std::vector<float>>(4, std::vector<float>(3, 0.0f));
+  std::vector<std::string> rasLetters;
+  int axis = 0;  // the patient axis the normal is closest to
+  float location = 0.0f;
+  std::string axisLetter;
+  int freqDir = UNSET;
+  int xKept = UNSET;  // the top-left corner lies at the start of the x edge
+  int yKept = UNSET;  // ... of the y edge
+};
+
 class ReconSupport {
  public:
   using Matrix3 = std::vector<std::vector<double>>;
@@ -63,6 +79,13 @@ class ReconSupport {
   // {rotation, transpose} codes of a location.
   std::vector<int> rtVals(const int& location) const;
 
+  // ---- image locations ----
+  // The source corner (0 to 3) of each display corner of a location.
+  std::vector<int> crnOrientation(const int& location) const;
+  // Centre, normal, corners and letters of a location; the default record,
+  // with a message, for a location outside the table or the rotation table.
+  ImgLocation genImgLoc(const int& location) const;
+
   // ---- plain getters ----
   std::string pfileName() const { return pfileName_; }
   std::string auxName1() const { return auxName1_; }
@@ -100,6 +123,8 @@ class ReconSupport {
   std::string gwCoefNote() const { return gwCoefNote_; }
   int keepDoubled() const { return keepDoubled_; }
   std::map<std::int16_t, std::string> seriesUids() const { return seriesUids_; }
+  std::vector<std::vector<float>> cornerList() const { return cornerList_; }
+  std::vector<int> passSlicesPushed() const { return passSlicesPushed_; }
 
   // ---- setters ----
   void phaseFovRatio(const float& ratio) { phaseFovRatio_ = ratio; }
@@ -183,6 +208,25 @@ class ReconSupport {
   void orientPatient();
   // Stage 4's part.
   void fillRotationTables();
+  // Stage 5's parts.
+  void markPulseSequenceName();
+  void applySeriesNumber();
+  void addSeriesKeys();
+  void editSeriesDescription();
+  // Stage 6's parts.
+  void deriveTableOffset();
+  void decideZft();
+  // Stage 7's parts.
+  void frequencyPadding(int dimX);
+  void phasePadding();
+  void fermiFilter(int dimX);
+  void rationalScale();
+  // The gradient-warp set-up of stage 7 (skipped by the option mask).
+  void gradwarpSetUp();
+  // Stage 8's part.
+  void scanLocations();
+  // A fresh series UID under `key` unless the key has one.
+  void ensureSeriesUid(std::int16_t key);
 
   // The pass an argument stands for (pass 0 for one outside the header).
   int passOf(const int& pass) const;
@@ -228,6 +272,7 @@ class ReconSupport {
   // Values stage 1 holds for later stages.
   int rawByteOrder_ = UNSET;   // the detected byte-order code (stage 8)
   float inPlaneScale_ = 1.0f;  // new over old in-plane size (stage 7)
+  float areaFactor_ = 1.0f;    // (dimX / rhimsize) squared without zero-padding (stage 7)
   int imgPoints_ = UNSET;      // imaging points per frame of navigator data (stage 7)
 
   // Frequency and phase sizes.

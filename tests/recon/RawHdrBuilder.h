@@ -28,8 +28,9 @@ struct AcqEntry {
 class RawHdrBuilder {
  public:
   // `slices` locations, one pass; location i lies at S = 5 i in a 240 mm
-  // square field of view: top left (-120, 120), top right (120, 120),
-  // bottom right (120, -120).
+  // square field of view: point 0 top left (-120, 120), point 1 along the x
+  // edge top right (120, 120), point 2 along the y edge bottom left
+  // (-120, -120).
   RawHdrBuilder(int version, int order, int slices = 4) : version_(version), h(version, order) {
     const formats::Raw& f = formats::raw(version);
     h.rdbHdr.rdbRevision(std::bit_cast<float>(f.rev));
@@ -52,6 +53,9 @@ class RawHdrBuilder {
     r.freq_scale(1.0f);
     r.fermiRadius(128.0f);
     r.fermiEcc(10.0f);
+    r.ntran(2.0f);
+    r.scaleBase(1.0f);
+    h.prescanHdr.scaleBase(1.0f);
 
     GEMRImgData& m = h.mrImgData;
     m.dim_X(256.0f);
@@ -66,13 +70,17 @@ class RawHdrBuilder {
     m.seriesNumber(std::int16_t{3});
     m.pulseSequenceName(std::string("fgre"));
     m.internalPulseSequenceName(std::string("fgre"));
+    // The image's top left is location 0's first corner (no table offset).
+    m.topLeftR(-120.0f);
+    m.topLeftA(120.0f);
+    m.topLeftS(0.0f);
 
     h.seriesData.patientPosition(1);
     h.seriesData.patientEntry(1);
 
     for (int i = 0; i < slices; ++i) {
       const float z = 5.0f * static_cast<float>(i);
-      entry(i, {0, i + 1, {-120.0f, 120.0f, z}, {120.0f, 120.0f, z}, {120.0f, -120.0f, z}, 0, 0});
+      entry(i, {0, i + 1, {-120.0f, 120.0f, z}, {120.0f, 120.0f, z}, {-120.0f, -120.0f, z}, 0, 0});
     }
   }
   RawHdrBuilder(const RawHdrBuilder&) = delete;

@@ -73,7 +73,12 @@ TEST(ReconSupportObject, InitAfterASetUpRestoresTheInitValues) {
   p.uidRules = {{10, 1}};
   p.cardWinStart = 0.2f;
   ASSERT_EQ(runAssign(rs, p, b.bytes()).result, 0);
-  EXPECT_EQ(rs.seriesUids().size(), 1u);
+  // The given identifier is kept; the header's series 3, series 1 and the
+  // rule's 3 x 10 + 1 are added.
+  EXPECT_EQ(rs.seriesUids().at(5), "uid");
+  std::vector<int> keys;
+  for (const auto& [k, uid] : rs.seriesUids()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<int>{1, 3, 5, 31}));
   EXPECT_EQ(A::uidRules(rs).size(), 1u);
   EXPECT_EQ(rs.auxName1(), "aux");
   rs.scaleFlags(3);
@@ -121,8 +126,9 @@ TEST(ReconSupportObject, ASecondHeaderLeavesNothingOfTheFirst) {
     EXPECT_EQ(rs->forcedCardiac(), UNSET);
     EXPECT_EQ(A::is3D(*rs), 0);
     EXPECT_EQ(A::rawVersion(*rs), 4);
-    EXPECT_EQ(rs->rawHdr().retHdr(), plain.h.retHdr());
   }
+  // The set-up repairs the same fields of the plain header either way.
+  EXPECT_EQ(again.rawHdr().retHdr(), fresh.rawHdr().retHdr());
 }
 
 // ---- stage 1 on fixture headers -------------------------------------------------------------
@@ -213,7 +219,11 @@ const std::vector<Stage1Case>& stage1Cases() {
          EXPECT_EQ(rs.params().cardWinEnd, 0.7f);
        }},
       {"odd size made even", [](RawHdrBuilder& b) { b.h.rdbHdr.rhimsize(std::int16_t{64}); },
-       [](ReconParams& p) { p.imageSize = 127; }, 0, "",
+       [](ReconParams& p) {
+         p.imageSize = 127;
+         p.optionMask = 2;  // the frame of 256 points does not fit 128
+       },
+       0, "",
        [](const ReconSupport& rs, int) {
          EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
          EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_X(), 128);
@@ -221,7 +231,11 @@ const std::vector<Stage1Case>& stage1Cases() {
          EXPECT_EQ(A::inPlaneScale(rs), 2.0f);
        }},
       {"size change over a malformed old size of 0", [](RawHdrBuilder& b) { b.h.rdbHdr.rhimsize(std::int16_t{0}); },
-       [](ReconParams& p) { p.imageSize = 128; }, 0, "",
+       [](ReconParams& p) {
+         p.imageSize = 128;
+         p.optionMask = 2;  // the frame of 256 points does not fit 128
+       },
+       0, "",
        [](const ReconSupport& rs, int) {
          EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
          EXPECT_EQ(A::inPlaneScale(rs), 128.0f);  // divided by 1

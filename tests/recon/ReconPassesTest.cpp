@@ -234,7 +234,8 @@ const std::vector<Case>& passCases() {
          folded(b, 4, 2, 20);
          b.h.rdbHdr.acqFlags(std::int16_t{2});
        },
-       nullptr, 0, "", "", false,
+       // The one pass holds the first slab only: the last location has no rotation.
+       nullptr, 0, "ReconSupport::genImgLoc: Can't find entry 39 in rot. tbl\n", "", false,
        [](const ReconSupport&, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.npasses(), 1);
          EXPECT_EQ(rdb.rhnslices(), 40);
@@ -355,7 +356,10 @@ const std::vector<Case>& passCases() {
            b.h.acqTab.sliceInPass(i, static_cast<std::int16_t>(slice[i]));
          }
        },
-       nullptr, 0, P + "!!Warning: At pass 0, counted 6 slices, max should be 5\n", "", false,
+       nullptr, 0,
+       P + "!!Warning: At pass 0, counted 6 slices, max should be 5\n" +
+           "ReconSupport::genImgLoc: Can't find entry 9 in rot. tbl\n",  // the last location has no rotation
+       "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
          expectTables(rs, {5,
                            {5, 1},
@@ -367,7 +371,8 @@ const std::vector<Case>& passCases() {
          expectRotations(rs, {0, 1, 2, 3, 4});
        }},
       {"more locations than the table holds", 4,
-       [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhnslices(std::uint16_t{65535}); }, nullptr, 0, "", "", false,
+       [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhnslices(std::uint16_t{65535}); }, nullptr, 0,
+       "ReconSupport::genImgLoc: Can't find entry 65534 in rot. tbl\n", "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
          EXPECT_EQ(A::slicesPerPass(rs), 65535);
          EXPECT_EQ(A::passSliceCounts(rs), std::vector<int>{4});
@@ -380,7 +385,13 @@ const std::vector<Case>& passCases() {
          folded(b, 2, 2, 20);
          b.h.mrImgData.numSlabs(2147483647);
        },
-       nullptr, 0, "!Warning: Number of passes is not divisible by the number of slabs\n", "", true,
+       // No location is left for the table offset and the scan locations.
+       nullptr, 0,
+       std::string("!Warning: Number of passes is not divisible by the number of slabs\n") + P +
+           "Cannot calculate a table offset for these data\n" +
+           "ReconSupport::genImgLoc: No such location 0 in acqtab!\n" +
+           "ReconSupport::genImgLoc: No such location -1 in acqtab!\n",
+       "", true,
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.npasses(), 2);
          EXPECT_EQ(rdb.rhnslices(), 0);  // 2 x (40 / 2147483647)

@@ -48,6 +48,18 @@ class ReconSupportTestAccess {
     r.rcvWeights_ = weights;
   }
   static void setKeepDoubled(ReconSupport& r, int k) { r.keepDoubled_ = k; }
+  // The geometry the image locations read: one rotation, the patient
+  // matrix, the table offset and the pixel-centre offsets (cm).
+  static void setGeometry(ReconSupport& r, int location, const ReconSupport::Matrix3& rot,
+                          const ReconSupport::IntMatrix& patient, float tableOffset, float xCentre = 0.0f,
+                          float yCentre = 0.0f) {
+    r.rotTable_[location] = rot;
+    r.patientMatrix_ = patient;
+    r.tableOffset_ = tableOffset;
+    r.gwXcentre_ = xCentre;
+    r.gwYcentre_ = yCentre;
+  }
+  static void dropRotation(ReconSupport& r, int location) { r.rotTable_.erase(location); }
 
   static int rawVersion(const ReconSupport& r) { return r.rawVersion_; }
   static int imgVersion(const ReconSupport& r) { return r.imgVersion_; }
@@ -121,7 +133,10 @@ std::string stderrOf(F f) {
 // standard error stream).
 inline std::string exactly(const std::string& s) {
   static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "^" + std::regex_replace(s, special, R"(\$&)") + "$";
+  std::string pattern = "^";
+  pattern += std::regex_replace(s, special, R"(\$&)");
+  pattern += "$";
+  return pattern;
 }
 
 }  // namespace reconfix
