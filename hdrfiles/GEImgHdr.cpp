@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 #include "GEftype.h"
@@ -44,6 +45,16 @@ int asInt(long long v) {
 std::string cutArea(const std::string& bytes, int off, int len) {
   const std::size_t n = len < 0 ? std::string::npos : static_cast<std::size_t>(len);
   return bytes.substr(static_cast<std::size_t>(off), n);
+}
+
+// Copies a field whose values are W bytes wide from one section to another
+// of the same layout, each value in its section's byte order. The values go
+// over as unsigned integers of their width, so that no bit of a float can
+// change on the way.
+template <std::size_t W>
+void carryField(const GESubSec& from, GESubSec& to, FieldLocFn f) {
+  using Bits = std::conditional_t<W == 2, std::uint16_t, std::conditional_t<W == 4, std::uint32_t, std::uint64_t>>;
+  to.writebuf<Bits>(f, from.readbuf<Bits>(f));
 }
 
 }  // namespace
@@ -297,22 +308,12 @@ std::string GEImgHdr::histogramFor(int target) const {
   const ByteOrderFlags& held = histData.getByteOrder();
   if (histData.bytes().empty() || held.swap == ByteOrderFlags::swapFor(order, held.hostOrder))
     return histData.retHdr(target);
-  // Held in the other order: every field is read through the held section
-  // and written through a copy bound to the order wanted.
+  // Held in the other order: every field of the table is read through the
+  // held section and written through a copy bound to the order wanted.
   GEHistData out(std::string(histData.bytes().size(), '\0'), histData.getVersion(), order);
-  out.histPos00(histData.histPos00());
-  // The float is carried as its four bytes, so that no value can change on the way.
-  out.writeval<std::uint32_t>(&GEHistData::histPos01Loc, histData.readval<std::uint32_t>(&GEHistData::histPos01Loc));
-  using Get = std::int32_t (GEHistData::*)() const;
-  using Set = int (GEHistData::*)(const std::int16_t&);
-  const std::pair<Get, Set> shorts[] = {{&GEHistData::histPos02, &GEHistData::histPos02},
-                                        {&GEHistData::minPixel, &GEHistData::minPixel},
-                                        {&GEHistData::maxPixel, &GEHistData::maxPixel},
-                                        {&GEHistData::histPos05, &GEHistData::histPos05},
-                                        {&GEHistData::histPos06, &GEHistData::histPos06},
-                                        {&GEHistData::histPos07, &GEHistData::histPos07}};
-  for (const auto& [get, set] : shorts) (out.*set)(static_cast<std::int16_t>((histData.*get)()));
-  out.histPos08(histData.histPos08());
+#define F(n, KIND, T, SZ, ...) carryField<sizeof(T)>(histData, out, &GEHistData::n##Loc);
+#include "GEHistData.def"
+#undef F
   return out.retHdr(target);
 }
 

@@ -34,6 +34,8 @@ std::vector<int> ReconSupport::crnOrientation(const int& location) const {
   const int start = (r >= 1 && r <= 3) ? r : 0;
   std::vector<int> order(4);
   for (std::size_t i = 0; i < 4; ++i) order[i] = kCornerCycle[(static_cast<std::size_t>(start) + i) % 4];
+  // A transposed image shows two opposite corners of the cycle exchanged:
+  // which pair follows the header's phase/frequency swap.
   if (t == 3) {
     if (rawHdr_.mrImgData.swapPhaseFrequency() != 0)
       std::swap(order[1], order[3]);

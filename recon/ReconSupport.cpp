@@ -8,6 +8,7 @@
 #include "GEftype.h"
 #include "KacqFile.h"
 #include "OneTimeNotes.h"
+#include "WholeHeader.h"
 
 // ---- the failure table ------------------------------------------------------------
 
@@ -36,100 +37,16 @@ OneTimeNotes& oneTimeNotes() {
 ReconSupport::ReconSupport() { init(); }
 
 ReconSupport::ReconSupport(const ReconParams& params) {
-  if (assign(params) != 0) {
-    std::cerr << "ReconSupport::ReconSupport: "
-              << "Can't init, leaving..." << std::endl;
-    std::exit(1);
-  }
+  wholehdr::exitUnlessLoaded(assign(params), "ReconSupport::ReconSupport");
 }
 
 ReconSupport::ReconSupport(const std::string& pfileName) {
-  if (assign(pfileName) != 0) {
-    std::cerr << "ReconSupport::ReconSupport: "
-              << "Can't init, leaving..." << std::endl;
-    std::exit(1);
-  }
+  wholehdr::exitUnlessLoaded(assign(pfileName), "ReconSupport::ReconSupport");
 }
 
 void ReconSupport::init() {
   rawHdr_.init(UNSET, UNSET);
-
-  pfileName_.clear();
-  params_.reset();
-  kacqName_.clear();
-  auxName1_.clear();
-  auxName2_.clear();
-
-  // Scalars (zipFactor_ is kept: assign sets it before it is read).
-  noCorrTables_ = false;
-  is3D_ = 0;
-  imgVersion_ = UNSET;
-  rawVersion_ = UNSET;
-  numReceivers_ = 0;
-  keepDoubled_ = 0;
-  doZft_ = 0;
-  slicesPerPass_ = 0;
-  fractKMode_ = 0;
-  fractKFilter_ = 0;
-  forcedCardiac_ = UNSET;
-  rcvPassBytes_ = 0;
-  ratScale_ = -1.0f;
-  cardWinStart_ = 0.0f;
-  cardWinEnd_ = 1.0f;
-  phaseFovRatio_ = 1.0f;
-  noZeroPad_ = 0;
-  respUidMult_ = 1;
-  rxUidMult_ = 10;
-  numSlabs_ = 1;
-  rawByteOrder_ = UNSET;
-  inPlaneScale_ = 1.0f;
-  areaFactor_ = 1.0f;
-  imgPoints_ = UNSET;
-  hasNavigator_ = navStart_ = navEnd_ = 0;
-  freqTrim_ = frameStart_ = frameEnd_ = 0;
-  phaseTrim_ = phaseStart_ = phaseEnd_ = 0;
-  freqSize_ = freqFull_ = phaseSize_ = phaseFull_ = 0;
-  fnpad_ = fppad_ = ppad_ = fullyres_ = 0;
-  kacqDim1_ = kacqDim2_ = UNSET;
-  rescaleReady_ = false;
-  rsNoZShift_ = 0;
-  rsNumFlowDirs_ = 0;
-  maxwellMix_ = maxwellSplit_ = 0.0;
-  tableOffset_ = 0.0f;
-  rsDoWhat_ = 0;
-  phaseScale_ = 0.0f;
-  reqPass_ = UNSET;
-  gwXres_ = gwYres_ = UNSET;
-  gwXcentre_ = gwYcentre_ = 0.0f;
-  gwPixelX_ = gwPixelY_ = gwSliceGap_ = 0.0;
-  scaleFlags_ = 0;
-  scaleFlags2_ = 1;
-  gwCoefs_.fill(0.0);
-  rsNumPasses_ = rsNy_ = rsNx_ = 0;
-  rsStrides_.fill(0);
-  gwCorrDims_.fill(0);
-  mbCorrDims_.fill(0);
-  maxwellCorrDims_.fill(0);
-
-  passSliceCount_.clear();
-  passSlices_.clear();
-  passZEncodes_.clear();
-  passZOffset_.clear();
-  vencs_.clear();
-  maxwellMatrices_.clear();
-  seriesUids_.clear();
-  uidRules_.clear();
-  rotTable_.clear();
-  rxRotTable_.clear();
-  gwCoefNote_.clear();
-  gwCorrTable_.clear();
-  maxwellCorrTable_.clear();
-  passSlicesPushed_.clear();
-  passSliceDir_.clear();
-  cornerList_.clear();
-
-  patientMatrix_.assign(3, std::vector<int>(3, 0));
-  maxwellCoefs_.assign(3, std::vector<double>(7, 0.0));
+  static_cast<ReconSupportState&>(*this) = ReconSupportState{};
 }
 
 // ---- assign ------------------------------------------------------------------------

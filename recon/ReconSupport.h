@@ -37,7 +37,119 @@ struct ImgLocation {
   int yKept = UNSET;  // ... of the y edge
 };
 
-class ReconSupport {
+// The members of ReconSupport that its init sets, with the values init sets
+// them to: init assigns a fresh copy of this part, so the values are written
+// once. Member names as in ReconSupport.
+struct ReconSupportState {
+  using Matrix3 = std::vector<std::vector<double>>;
+  using IntMatrix = std::vector<std::vector<int>>;
+
+  // Header, names and parameters.
+  std::string pfileName_;
+  std::string kacqName_;
+  std::string auxName1_;
+  std::string auxName2_;
+  ReconParams params_;
+  bool noCorrTables_ = false;
+
+  // Header identity and geometry.
+  int is3D_ = 0;
+  int imgVersion_ = UNSET;
+  int rawVersion_ = UNSET;
+  int numReceivers_ = 0;
+  int keepDoubled_ = 0;
+  int doZft_ = 0;
+  int slicesPerPass_ = 0;
+  std::vector<int> passSliceCount_;
+  int fractKMode_ = 0;
+  int fractKFilter_ = 0;
+  int forcedCardiac_ = UNSET;
+  std::int64_t rcvPassBytes_ = 0;
+  float ratScale_ = -1.0f;
+  float cardWinStart_ = 0.0f;
+  float cardWinEnd_ = 1.0f;
+  float phaseFovRatio_ = 1.0f;
+  int noZeroPad_ = 0;
+  int respUidMult_ = 1;
+  int rxUidMult_ = 10;
+  int numSlabs_ = 1;
+
+  // Values stage 1 holds for later stages.
+  int rawByteOrder_ = UNSET;   // the detected byte-order code (stage 8)
+  float inPlaneScale_ = 1.0f;  // new over old in-plane size (stage 7)
+  float areaFactor_ = 1.0f;    // (dimX / rhimsize) squared without zero-padding (stage 7)
+  int imgPoints_ = UNSET;      // imaging points per frame of navigator data (stage 7)
+
+  // Frequency and phase sizes.
+  int hasNavigator_ = 0;
+  int navStart_ = 0;
+  int navEnd_ = 0;
+  int freqTrim_ = 0;
+  int frameStart_ = 0;
+  int frameEnd_ = 0;
+  int phaseTrim_ = 0;
+  int phaseStart_ = 0;
+  int phaseEnd_ = 0;
+  int freqSize_ = 0;
+  int freqFull_ = 0;
+  int phaseSize_ = 0;
+  int phaseFull_ = 0;
+  int fnpad_ = 0;
+  int fppad_ = 0;
+  int ppad_ = 0;
+  int fullyres_ = 0;
+  int kacqDim1_ = UNSET;
+  int kacqDim2_ = UNSET;
+  std::vector<int> passSlices_;
+  std::vector<int> passZEncodes_;
+  std::vector<int> passZOffset_;
+
+  // Rescaling state.
+  bool rescaleReady_ = false;
+  int rsNoZShift_ = 0;
+  int rsNumFlowDirs_ = 0;
+  double maxwellMix_ = 0.0;
+  double maxwellSplit_ = 0.0;
+  std::vector<float> vencs_;
+  std::vector<Matrix3> maxwellMatrices_;
+
+  // Identifiers, orientation and tables.
+  std::map<std::int16_t, std::string> seriesUids_;
+  std::vector<UidRule> uidRules_;
+  float tableOffset_ = 0.0f;
+  std::map<int, Matrix3> rotTable_;
+  std::map<int, Matrix3> rxRotTable_;
+  IntMatrix patientMatrix_ = IntMatrix(3, std::vector<int>(3, 0));
+  int rsDoWhat_ = 0;
+  std::string gwCoefNote_;
+  float phaseScale_ = 0.0f;
+  std::int16_t reqPass_ = UNSET;
+  std::int16_t gwXres_ = UNSET;
+  std::int16_t gwYres_ = UNSET;
+  float gwXcentre_ = 0.0f;
+  float gwYcentre_ = 0.0f;
+  std::vector<std::vector<float>> cornerList_;
+  double gwPixelX_ = 0.0;
+  double gwPixelY_ = 0.0;
+  double gwSliceGap_ = 0.0;
+  std::vector<int> passSliceDir_;
+  int scaleFlags_ = 0;
+  int scaleFlags2_ = 1;
+  std::array<double, 15> gwCoefs_{};
+  int rsNumPasses_ = 0;
+  int rsNy_ = 0;
+  int rsNx_ = 0;
+  std::vector<int> passSlicesPushed_;
+  std::array<int, 3> rsStrides_{};
+  std::vector<double> gwCorrTable_;
+  std::array<std::int64_t, 5> gwCorrDims_{};
+  std::array<std::int64_t, 5> mbCorrDims_{};
+  std::vector<double> maxwellCorrTable_;
+  std::array<std::int64_t, 5> maxwellCorrDims_{};
+  std::vector<std::vector<double>> maxwellCoefs_ = std::vector<std::vector<double>>(3, std::vector<double>(7, 0.0));
+};
+
+class ReconSupport : private ReconSupportState {
  public:
   using Matrix3 = std::vector<std::vector<double>>;
   using IntMatrix = std::vector<std::vector<int>>;
@@ -233,118 +345,19 @@ class ReconSupport {
   // An element of a per-pass vector; 0 where the vector holds no such pass.
   static int perPass(const std::vector<int>& v, int pass);
 
-  // Header, names and parameters.
+  // The raw header; init resets it itself.
   GERawHdr rawHdr_{UNSET, UNSET};
-  std::string pfileName_;
-  std::string kacqName_;
-  std::string auxName1_;
-  std::string auxName2_;
-  ReconParams params_;
-  bool noCorrTables_ = false;
 
-  // Header identity and geometry.
-  int is3D_ = 0;
-  int imgVersion_ = UNSET;
-  int rawVersion_ = UNSET;
-  int numReceivers_ = 0;
-  int keepDoubled_ = 0;
-  int doZft_ = 0;
-  int slicesPerPass_ = 0;
-  std::vector<int> passSliceCount_;
-  int fractKMode_ = 0;
-  int fractKFilter_ = 0;
-  int forcedCardiac_ = UNSET;
+  // Members init leaves as they are: assign sets or rebuilds them before
+  // they are read.
   int zipFactor_ = 1;
-  std::int64_t rcvPassBytes_ = 0;
-  float ratScale_ = -1.0f;
-  float cardWinStart_ = 0.0f;
-  float cardWinEnd_ = 1.0f;
   std::vector<float> rcvWeights_;
-  float phaseFovRatio_ = 1.0f;
-  int noZeroPad_ = 0;
-  int respUidMult_ = 1;
-  int rxUidMult_ = 10;
-  int numSlabs_ = 1;
   std::vector<std::int16_t> sliceEntry_;
   std::vector<std::int16_t> acqOrderSlice_;
   std::vector<std::int16_t> acqOrderEntry_;
-
-  // Values stage 1 holds for later stages.
-  int rawByteOrder_ = UNSET;   // the detected byte-order code (stage 8)
-  float inPlaneScale_ = 1.0f;  // new over old in-plane size (stage 7)
-  float areaFactor_ = 1.0f;    // (dimX / rhimsize) squared without zero-padding (stage 7)
-  int imgPoints_ = UNSET;      // imaging points per frame of navigator data (stage 7)
-
-  // Frequency and phase sizes.
-  int hasNavigator_ = 0;
-  int navStart_ = 0;
-  int navEnd_ = 0;
-  int freqTrim_ = 0;
-  int frameStart_ = 0;
-  int frameEnd_ = 0;
-  int phaseTrim_ = 0;
-  int phaseStart_ = 0;
-  int phaseEnd_ = 0;
-  int freqSize_ = 0;
-  int freqFull_ = 0;
-  int phaseSize_ = 0;
-  int phaseFull_ = 0;
-  int fnpad_ = 0;
-  int fppad_ = 0;
-  int ppad_ = 0;
-  int fullyres_ = 0;
-  int kacqDim1_ = UNSET;
-  int kacqDim2_ = UNSET;
-  std::vector<int> passSlices_;
-  std::vector<int> passZEncodes_;
-  std::vector<int> passZOffset_;
-
-  // Rescaling state.
-  bool rescaleReady_ = false;
-  int rsNoZShift_ = 0;
-  int rsNumFlowDirs_ = 0;
-  double maxwellMix_ = 0.0;
-  double maxwellSplit_ = 0.0;
-  std::vector<float> vencs_;
-  std::vector<Matrix3> maxwellMatrices_;
-
-  // Identifiers, orientation and tables.
-  std::map<std::int16_t, std::string> seriesUids_;
-  std::vector<UidRule> uidRules_;
-  float tableOffset_ = 0.0f;
-  std::map<int, Matrix3> rotTable_;
-  std::map<int, Matrix3> rxRotTable_;
-  IntMatrix patientMatrix_ = IntMatrix(3, std::vector<int>(3, 0));
-  int rsDoWhat_ = 0;
-  std::string gwCoefNote_;
-  float phaseScale_ = 0.0f;
-  std::int16_t reqPass_ = UNSET;
-  std::int16_t gwXres_ = UNSET;
-  std::int16_t gwYres_ = UNSET;
-  float gwXcentre_ = 0.0f;
-  float gwYcentre_ = 0.0f;
   std::vector<double> rsXCoords_;
   std::vector<double> rsYCoords_;
   std::vector<std::vector<double>> rsSliceCoords_;
-  std::vector<std::vector<float>> cornerList_;
-  double gwPixelX_ = 0.0;
-  double gwPixelY_ = 0.0;
-  double gwSliceGap_ = 0.0;
-  std::vector<int> passSliceDir_;
-  int scaleFlags_ = 0;
-  int scaleFlags2_ = 1;
-  std::array<double, 15> gwCoefs_{};
-  int rsNumPasses_ = 0;
-  int rsNy_ = 0;
-  int rsNx_ = 0;
-  std::vector<int> passSlicesPushed_;
-  std::array<int, 3> rsStrides_{};
-  std::vector<double> gwCorrTable_;
-  std::array<std::int64_t, 5> gwCorrDims_{};
   std::vector<double> mbCorrTable_;
-  std::array<std::int64_t, 5> mbCorrDims_{};
-  std::vector<double> maxwellCorrTable_;
-  std::array<std::int64_t, 5> maxwellCorrDims_{};
-  std::vector<std::vector<double>> maxwellCoefs_ = std::vector<std::vector<double>>(3, std::vector<double>(7, 0.0));
   GEImgHdrDcm imgHdr_{UNSET, UNSET};
 };
