@@ -4,19 +4,11 @@
 #include <limits>
 
 #include "ReconSupport.h"
+#include "ReconValues.h"
 
 namespace {
 
-// The integer part of v, when v is a finite value inside the int range.
-bool truncToInt(double v, int& out) {
-  if (!std::isfinite(v)) return false;
-  const double t = std::trunc(v);
-  if (t < static_cast<double>(std::numeric_limits<int>::min()) ||
-      t > static_cast<double>(std::numeric_limits<int>::max()))
-    return false;
-  out = static_cast<int>(t);
-  return true;
-}
+using reconval::truncToInt;
 
 int bit(int word, int n) { return (word >> n) & 1; }
 int bits(int word, int first, int last) { return (word >> first) & ((1 << (last - first + 1)) - 1); }

@@ -7,18 +7,9 @@
 #include "HdrTables.h"
 #include "RdbBits.h"
 #include "ReconSupport.h"
+#include "ReconValues.h"
 
-namespace {
-
-// The value cut toward zero into `out`; false (nothing written) when it is
-// not finite or outside the int range.
-bool cutToInt(double v, std::int32_t& out) {
-  if (!std::isfinite(v) || v <= -2147483649.0 || v >= 2147483648.0) return false;
-  out = static_cast<std::int32_t>(v);
-  return true;
-}
-
-}  // namespace
+using reconval::truncToInt;
 
 int ReconSupport::imageHeaderSetUp() {
   GEImgHdrDcm& img = imgHdr_;
@@ -52,7 +43,7 @@ int ReconSupport::imageHeaderSetUp() {
       mr.scanSpacing(0.0f);
     }
     std::int32_t tr = 0;
-    if (cutToInt(static_cast<double>(rdb.cardiacTr() * 1000000.0f), tr)) mr.repetitionTime(tr);
+    if (truncToInt(static_cast<double>(rdb.cardiacTr() * 1000000.0f), tr)) mr.repetitionTime(tr);
   }
 
   mr.collapseType(std::int16_t{0});

@@ -11,18 +11,10 @@
 #include "ProcessConstants.h"
 #include "RdbBits.h"
 #include "ReconSupport.h"
+#include "ReconValues.h"
 
-namespace {
-
-// `text` padded with NULs to `length` (never cut).
-std::string nulPadded(std::string text, std::size_t length) {
-  if (text.size() < length) text.resize(length, '\0');
-  return text;
-}
-
-std::string beforeNul(const std::string& s) { return s.substr(0, s.find('\0')); }
-
-}  // namespace
+using reconval::beforeNul;
+using reconval::nulPadded;
 
 // ---- stage 5 ---------------------------------------------------------------------------
 

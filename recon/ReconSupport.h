@@ -198,6 +198,20 @@ class ReconSupport : private ReconSupportState {
   // with a message, for a location outside the table or the rotation table.
   ImgLocation genImgLoc(const int& location) const;
 
+  // ---- the image header of one reconstructed image ----
+  // GE image header bytes (5X, LX or the header's own version) or a DICOM
+  // file without pixel data for the request; "Not Defined" when the request
+  // names no location or the conversion or rendering fails. The object is
+  // left as it was.
+  std::string constructHdr(const ImgHdrSettings& settings) const;
+  // Time offset (ms) of a section within a multi-phase fast acquisition; 0
+  // when a malformed header gives no int.
+  int sliceAcqTime(const int& pass, const int& section) const;
+
+  // ---- gradient warp (receiver list, coefficients) ----
+
+  // ---- rescaling ----
+
   // ---- plain getters ----
   std::string pfileName() const { return pfileName_; }
   std::string auxName1() const { return auxName1_; }
@@ -337,6 +351,8 @@ class ReconSupport : private ReconSupportState {
   void gradwarpSetUp();
   // Stage 8's part.
   void scanLocations();
+  // The acquisition time offset (ms) of a section; false when it is no int.
+  bool acqTimeMs(int pass, int section, long long& out) const;
   // A fresh series UID under `key` unless the key has one.
   void ensureSeriesUid(std::int16_t key);
 

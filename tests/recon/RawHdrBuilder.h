@@ -75,6 +75,9 @@ class RawHdrBuilder {
     m.topLeftA(120.0f);
     m.topLeftS(0.0f);
 
+    // An MR image series of a type the DICOM rendering knows.
+    h.examData.modality(std::string("MR"));
+    h.seriesData.se_typ(std::int16_t{1});
     h.seriesData.patientPosition(1);
     h.seriesData.patientEntry(1);
 

@@ -1,0 +1,41 @@
+// Conversions the set-up and the header construction share: floating values
+// cut to integers only when they are representable, integers kept at a
+// field's width, and header texts taken up to their first NUL or padded
+// with NULs to the field they replace.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace reconval {
+
+// The integer part of v, when v is a finite value inside the int range;
+// false (out unchanged) otherwise.
+inline bool truncToInt(double v, int& out) {
+  if (!std::isfinite(v)) return false;
+  const double t = std::trunc(v);
+  if (t < static_cast<double>(std::numeric_limits<int>::min()) ||
+      t > static_cast<double>(std::numeric_limits<int>::max()))
+    return false;
+  out = static_cast<int>(t);
+  return true;
+}
+
+// The low 16 or 32 bits of v as a signed value, as a field of that width
+// stores it.
+inline std::int16_t low16(long long v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
+inline std::int32_t low32(long long v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+// `text` padded with NULs to `length` (never cut), so that a shorter text
+// written over a field keeps nothing of the old one's tail.
+inline std::string nulPadded(std::string text, std::size_t length) {
+  if (text.size() < length) text.resize(length, '\0');
+  return text;
+}
+
+// A header text up to (not including) its first NUL.
+inline std::string beforeNul(const std::string& s) { return s.substr(0, s.find('\0')); }
+
+}  // namespace reconval
