@@ -50,9 +50,11 @@ bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
   return true;
 }
 
+std::string initFailureLine(const char* who) { return std::string(who) + ": Can't init, leaving..."; }
+
 void exitUnlessLoaded(int status, const char* who) {
   if (status == 0) return;
-  std::cerr << who << ": " << "Can't init, leaving..." << std::endl;
+  std::cerr << initFailureLine(who) << std::endl;
   std::exit(1);
 }
 

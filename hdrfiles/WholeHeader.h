@@ -40,8 +40,10 @@ void unbind(std::initializer_list<std::string*> areas, Sections&... sections) {
   for (std::string* area : areas) area->clear();
 }
 
-// For a construction from a name or bytes: unless `status` is 0, prints
-// `who` ": Can't init, leaving..." on stderr and ends the process (status 1).
+// The line a failed construction from a name or bytes prints before it ends
+// the process: `who` ": Can't init, leaving...".
+std::string initFailureLine(const char* who);
+// Unless `status` is 0: that line on stderr, and the process ends (status 1).
 void exitUnlessLoaded(int status, const char* who);
 
 }  // namespace wholehdr

@@ -198,7 +198,6 @@ void ReconSupport::rationalScale() {
   ratScale_ = r * params_.scaleFactor;
 }
 
-// The gradient-warp set-up is wired to its coefficient selection with the
-// rest of the gradient-warp state; until then it leaves the pixel-centre
-// offsets at 0, so the image corners stay on the acquisition's corners.
-void ReconSupport::gradwarpSetUp() {}
+// The gradient-warp set-up with the parameters' coefficient file (empty for
+// the built-in coefficients).
+void ReconSupport::gradwarpSetUp() { gradwarpInit(params_.gwCoefFile); }

@@ -34,15 +34,21 @@ OneTimeNotes& oneTimeNotes() {
 
 // ---- construction ------------------------------------------------------------------
 
+namespace {
+constexpr char CONSTRUCTOR_NAME[] = "ReconSupport::ReconSupport";
+}
+
 ReconSupport::ReconSupport() { init(); }
 
 ReconSupport::ReconSupport(const ReconParams& params) {
-  wholehdr::exitUnlessLoaded(assign(params), "ReconSupport::ReconSupport");
+  wholehdr::exitUnlessLoaded(assign(params), CONSTRUCTOR_NAME);
 }
 
 ReconSupport::ReconSupport(const std::string& pfileName) {
-  wholehdr::exitUnlessLoaded(assign(pfileName), "ReconSupport::ReconSupport");
+  wholehdr::exitUnlessLoaded(assign(pfileName), CONSTRUCTOR_NAME);
 }
+
+std::string ReconSupport::initFailureText() { return wholehdr::initFailureLine(CONSTRUCTOR_NAME); }
 
 void ReconSupport::init() {
   rawHdr_.init(UNSET, UNSET);

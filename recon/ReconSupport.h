@@ -160,6 +160,9 @@ class ReconSupport : private ReconSupportState {
   // a failed set-up ends the process with status 1.
   explicit ReconSupport(const ReconParams& params);
   explicit ReconSupport(const std::string& pfileName);
+  // The line (without its end) those two print on the standard error stream
+  // before they end the process, for a caller that runs assign itself.
+  static std::string initFailureText();
   ReconSupport(const ReconSupport&) = delete;
   ReconSupport& operator=(const ReconSupport&) = delete;
   ~ReconSupport() = default;
@@ -209,8 +212,72 @@ class ReconSupport : private ReconSupportState {
   int sliceAcqTime(const int& pass, const int& section) const;
 
   // ---- gradient warp (receiver list, coefficients) ----
+  // The receivers a reconstruction is to use: every receiver for an empty
+  // request, else the requested numbers below numReceivers in request order
+  // (others dropped with a message); an empty list, with a message, for more
+  // numbers than receivers.
+  std::vector<int> genRecList(const std::vector<int>& requested) const;
+  // Gradient-warp set-up: the fifteen coefficients from the named file (a
+  // missing one reported and 0) or, for an empty name, a built-in set chosen
+  // by site, header version and gradient coil; the pixel sizes and
+  // pixel-centre offsets of the image plane; the slice spacing and the slice
+  // direction of every pass.
+  void gradwarpInit(const std::string& coefFile);
 
   // ---- rescaling ----
+  // The corrections work in centimetres in the magnet frame. The set-up
+  // fixes the grid, the slice positions and the Maxwell matrices and fills
+  // the requested tables (2 gradient warp, 4 diagonal MB, 8 full MB,
+  // 16 Maxwell); with both MB bits the diagonal form is the one set up (the
+  // MB table keeps nine slots per point, the first three filled). MB
+  // requests need three held velocity encodings; a location without a
+  // rotation (or RX rotation) uses entry 0's, and when entry 0 or the
+  // corner is missing as well the set-up refuses before changing anything
+  // past the grid. Result 0, or 1 on a refusal (message on stderr).
+  int rescaleSetup(const int& doWhat, const int& noZShift, const int& singleSet, const std::vector<float>& vencs);
+  // The corrections of one plane of points (a slice, a row across the
+  // slices or a column across the slices), computed as the set-up's tables
+  // hold them; requests 1, 2, 4, 8, 16, 12, 20. Empty, with a message, on a
+  // refusal.
+  std::vector<double> genRescaleCorrections(const int& fixedDim, int fixedIndex, const int& pass, const int& doWhat,
+                                            const int& procFlag) const;
+  // Gradient-warp displacement at (x, y, z) into D[0 .. 2].
+  void gradwarpShift(std::vector<double>& D, double x, double y, double z) const;
+  // Derivative matrix G[l][k] = d(warped k) / d(l) at (x, y, z) and the
+  // absolute value of its determinant; returns &det.
+  double* gradwarpJacobian(Matrix3& G, double& det, double x, double y, double z) const;
+  // One Maxwell term per flow direction at (x, y, z) into out[0 .. 2]; q and
+  // r receive the two position vectors of the quadratic forms.
+  void maxwellTerms(std::vector<double>& out, std::vector<double>& q, std::vector<double>& r, double x, double y,
+                    double z) const;
+  // Has no effect.
+  void preRescale() const {}
+  // Resamples (or multiplies by the Jacobian) the data the request points
+  // to along one direction; a refused request leaves the data unchanged.
+  void Rescale(const RescaleRequest& request) const;
+  // Maxwell, MB and full MB corrections of flow images; 0 when applied, 1
+  // when refused (data unchanged). After a set-up with both MB bits the
+  // diagonal factors are applied, and selecting the full form alone selects
+  // nothing.
+  int postRescale(float* data, const std::vector<std::int64_t>& flOff, const std::vector<int>& flDir,
+                  const int& pass, const int& slice, const int& ops) const;
+
+  // ---- location and screen generators ----
+  // A section's first corner in its own rotated frame (cm) plus the
+  // pixel-centre offsets; (0, 0, 0) when the section has no location.
+  std::vector<double> genFPScrn(const int& section, const int& pass) const;
+  // Patient position (cm) of a pixel position of a section, moved by `warp`
+  // times the gradient-warp displacement (its in-plane part with inPlane).
+  std::vector<double> genXYZloc(const int& section, const float& row, const float& column, const int& pass,
+                                const int& warp, const int& inPlane) const;
+  // v turned by the rotation of location 0; (0, 0, 0), with a message, when
+  // there is no such rotation or v holds fewer than three values.
+  std::vector<double> rotVec(const std::vector<double>& v) const;
+  std::vector<double> voxelSize() const { return {gwPixelX_, gwPixelY_, gwSliceGap_}; }
+  void genImgOrient(const int& location, int& freqDir, int& xKept, int& yKept) const;
+  // Scales the row positions about the centre and records the scale.
+  void setPhaseScale(const float& scale);
+  void applyPhaseScale() { setPhaseScale(phaseScale_); }
 
   // ---- plain getters ----
   std::string pfileName() const { return pfileName_; }
@@ -349,6 +416,17 @@ class ReconSupport : private ReconSupportState {
   void rationalScale();
   // The gradient-warp set-up of stage 7 (skipped by the option mask).
   void gradwarpSetUp();
+  // The gradient-warp set-up's parts: the coefficients, the in-plane pixel
+  // geometry, the slice spacing and directions; the rotation of an entry (the
+  // identity when the table holds none) and corner point k of an entry
+  // (zeros when the table cannot be read).
+  void gwChooseCoefs(const std::string& coefFile);
+  void gwPixelGeometry();
+  void gwSliceSpacing();
+  Matrix3 gwRotation(int entry) const;
+  std::array<double, 3> gwPoint(int k, int entry) const;
+  // The gradient-warp tests read the members the set-up writes.
+  friend class GradwarpTestAccess;
   // Stage 8's part.
   void scanLocations();
   // The acquisition time offset (ms) of a section; false when it is no int.
@@ -360,6 +438,21 @@ class ReconSupport : private ReconSupportState {
   int passOf(const int& pass) const;
   // An element of a per-pass vector; 0 where the vector holds no such pass.
   static int perPass(const std::vector<int>& v, int pass);
+
+  // Rescaling: the geometry of one slice and the corrections of one point,
+  // shared by the set-up's tables and the on-demand corrections
+  // (RescaleKernel.h).
+  struct RescaleSlice;
+  struct RescalePoint;
+  bool rescaleSlice(const char* prefix, int pass, int slice, int dirIndex, bool needRx, RescaleSlice& g) const;
+  void rescalePoint(const RescaleSlice& g, int ix, int iy, unsigned what, RescalePoint& pt) const;
+  // Why the slices [from, to) of a pass cannot be corrected (a rotation,
+  // RX rotation or corner that neither the location nor entry 0 provides);
+  // empty when they can. Prints nothing.
+  std::string rescaleGeometryGap(int pass, int from, int to, bool needRx) const;
+  // The effective pass of the rescaling operations and its slice count.
+  int rescalePass(const int& pass) const;
+  int rescaleSliceCount(int p) const;
 
   // The raw header; init resets it itself.
   GERawHdr rawHdr_{UNSET, UNSET};

@@ -24,7 +24,6 @@ cmake -S . -B "$build" "$@"
 cmake --build "$build" -j"$(nproc)"
 case "$mode" in
   test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" ;;
-  demo)
-    echo "The command-line tool (app/) is not built yet, so there is no sample run; scripts/quickstart.sh test runs the tests." ;;
+  demo) scripts/demo.sh "$build" ;;
   *) echo "usage: $0 test|demo [cmake options]" >&2; exit 2 ;;
 esac

@@ -44,6 +44,32 @@ std::string smallDicom() {
 }  // namespace
 #endif
 
+#ifdef PF_HAVE_APP
+#include <vector>
+
+#include "SampleWriter.h"
+
+namespace {
+// One input of the whole-road target: the option flags, each given option's
+// value (4 bytes, little-endian), the P-file's length, the P-file, the image.
+std::string roadInput(std::uint32_t flags, const std::vector<std::int32_t>& values, const std::string& pfile,
+                      const std::string& image) {
+  std::string in;
+  const auto word = [&in](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) in.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  word(flags, 2);
+  for (std::int32_t v : values) word(static_cast<std::uint32_t>(v), 4);
+  word(static_cast<std::uint32_t>(pfile.size()), 4);
+  return in + pfile + image;
+}
+}  // namespace
+#endif
+
+#ifdef PF_HAVE_GWCOEF
+#include "GwCoefFixtures.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -103,6 +129,34 @@ int main(int argc, char** argv) {
     }
   }
   put(out / "imgdcm", "bare32", std::string(32, '\x11'));
+#endif
+#ifdef PF_HAVE_APP
+  // Runs of the tool on 8 x 8 samples: each header type, with and without
+  // image data (greyscale or colour), the files in either order, a few
+  // options. Option bits: 0 -i, 5 -ht, 7 -min, 8 -max; 12 image, 13 image first.
+  const int n = 8;
+  int k = 0;
+  for (int v : {0, 8, 16, 24, 28}) {
+    for (int order : {0, 1}) {
+      const std::string pfile = sample::pfileBytes(v, order, n);
+      const std::string name = "raw" + std::to_string(v) + "-" + std::to_string(order);
+      for (int ht : {0, 1, 2}) {
+        const std::uint32_t image = (k % 3 == 0) ? 0u : (1u << 12) | ((k % 2) << 13);
+        const std::string data = image == 0 ? "" : (k % 5 == 0 ? sample::colourBytes(n) : sample::greyBytes(n, order));
+        put(out / "road", name + "-ht" + std::to_string(ht),
+            roadInput(image | 1u << 0 | 1u << 5 | 1u << 7 | 1u << 8, {2, ht, -100, 900}, pfile, data));
+        ++k;
+      }
+    }
+  }
+#endif
+#ifdef PF_HAVE_GWCOEF
+  // Coefficient files: a whole one, one without Z5, and the line forms.
+  std::array<double, 15> coefs{};
+  for (std::size_t i = 0; i < coefs.size(); ++i) coefs[i] = -1.5e-4 / static_cast<double>(i + 1);
+  put(out / "gwcoef", "whole", gwfix::coefFile(coefs));
+  put(out / "gwcoef", "noZ5", gwfix::coefFile(coefs, "Z5"));
+  for (const gwfix::LineCase& c : gwfix::lineCases()) put(out / "gwcoef", c.name, c.text);
 #endif
   put(out / "kacq", "kacq1", "header GE_KTACQ v2\nfoo\npattern_dimensions 128 64\n");
   put(out / "kacq", "kacq2", "GE_KTACQ\npattern_dimensions\t2.9 -2.9\n");

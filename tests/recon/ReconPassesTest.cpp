@@ -290,7 +290,9 @@ const std::vector<Case>& passCases() {
          b.h.rdbHdr.zipFactor(std::int16_t{2});
          b.h.mrImgData.scanSpacing(-1.0f);
        },
-       nullptr, 0, "", "", false,
+       // The builder's 5 mm steps disagree with the header's 1 mm spacing:
+       // the gradient-warp set-up would rightly warn of them.
+       [](ReconParams& p) { p.optionMask = OPT_NO_GRADWARP; }, 0, "", "", false,
        [](const ReconSupport&, const GERdbHdr&, const GEMRImgData& mr) {
          EXPECT_EQ(mr.locationsInAcquisition(), (12 - 2) / 2);
        }},

@@ -93,6 +93,13 @@ class ReconSupportTestAccess {
   static std::map<int, ReconSupport::Matrix3> rxRotTable(const ReconSupport& r) { return r.rxRotTable_; }
   static float phaseScale(const ReconSupport& r) { return r.phaseScale_; }
   static std::vector<float> rcvWeights(const ReconSupport& r) { return r.rcvWeights_; }
+  // The rescaling tests read and set the state members by name.
+  static const ReconSupportState& state(const ReconSupport& r) { return r; }
+  static ReconSupportState& state(ReconSupport& r) { return r; }
+  static std::vector<double>& rsXCoords(ReconSupport& r) { return r.rsXCoords_; }
+  static std::vector<double>& rsYCoords(ReconSupport& r) { return r.rsYCoords_; }
+  static std::vector<std::vector<double>>& rsSliceCoords(ReconSupport& r) { return r.rsSliceCoords_; }
+  static std::vector<double>& mbCorrTable(ReconSupport& r) { return r.mbCorrTable_; }
   static std::size_t emptiedContainers(const ReconSupport& r) {
     return r.passSliceCount_.size() + r.passSlices_.size() + r.passZEncodes_.size() + r.passZOffset_.size() +
            r.vencs_.size() + r.maxwellMatrices_.size() + r.seriesUids_.size() + r.uidRules_.size() +

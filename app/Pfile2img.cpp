@@ -1,0 +1,120 @@
+#include "Pfile2img.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "CmdLineOptions.h"
+#include "DcmFileFunctions.h"
+#include "ReconSupport.h"
+
+namespace {
+
+// The image-data file whole, after its size is checked against the in-plane
+// size N: N x N x 2 bytes are greyscale, N x N x 3 colour (which sets the
+// request's colour flag); any other size ends the run.
+std::string readImageData(CmdLineOptions& o, std::int16_t n) {
+  const std::string& prog = o.progName;
+  std::ifstream in(o.imageFile, std::ios::binary);
+  if (!in) endRun(prog + ": failed to open " + o.imageFile);
+  if (!in.seekg(0, std::ios::end)) endRun(prog + ": Can't seek to end of image file!");
+  const std::streamoff size = in.tellg();
+  if (size < 0) endRun(prog + ": Can't seek to end of image file!");
+  if (!in.seekg(0, std::ios::beg)) endRun(prog + ": Can't seek to beginning of image file!");
+
+  const long long square = static_cast<long long>(n) * n;
+  if (size != 2 * square && size != 3 * square) {
+    std::cerr << prog << ": Expected an image size of: " << std::endl
+              << "\t\t " << n << " by " << n << " by " << 2 << " = " << 2 * square << " bytes (greyscale)" << std::endl
+              << "\t\t " << n << " by " << n << " by " << 3 << " = " << 3 * square << " bytes (color)" << std::endl
+              << "\t\t Read " << size << " bytes instead " << std::endl;
+    endRun();
+  }
+  o.settings.colour = size == 2 * square ? 0 : 1;
+
+  std::string data(static_cast<std::size_t>(size), '\0');
+  if (!in.read(data.data(), size)) endRun(prog + ": Can't read from image file!");
+  return data;
+}
+
+// Writes the output file in one write. A failed write or close removes what
+// was written (when it is a plain file) and ends the run.
+void writeOutput(const CmdLineOptions& o, const std::string& bytes) {
+  std::ofstream out(o.outFile, std::ios::binary | std::ios::trunc);
+  if (!out) endRun(o.progName + ": failed to open " + o.outFile);
+  const bool written = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+  out.close();
+  if (written && !out.fail()) return;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(o.outFile, ec)) std::filesystem::remove(o.outFile, ec);
+  endRun(o.progName + ": failed to write " + o.outFile);
+}
+
+// The header of the requested image and the image data, from the raw
+// header's set-up; the set-up is released before the output is composed.
+struct HeaderAndData {
+  std::string hdr;
+  std::string data;
+};
+
+HeaderAndData buildHeader(CmdLineOptions& o) {
+  // The raw header's set-up: gradient-warp set-up skipped, notes quiet,
+  // checks lenient.
+  ReconParams params;
+  params.pfileName = o.rawFile;
+  params.optionMask = OPT_ALL;
+  params.seriesNumber = o.series;
+  params.pass = o.settings.pass;
+  params.imageSize = o.imageSize;
+  ReconSupport recon;
+  if (recon.assign(params) != 0) endRun(ReconSupport::initFailureText());
+
+  HeaderAndData out;
+  if (!o.imageFile.empty()) out.data = readImageData(o, recon.rawHdr().rdbHdr.rhimsize());
+
+  // The cardiac options, into the image header the construction starts from.
+  GEMRImgData& mr = recon.imgHdr().mrImgData;
+  if (o.totalPhases > 0) mr.cphase(static_cast<std::int16_t>(o.totalPhases));
+  if (o.cardiacPhaseNo > 0) mr.cardiacPhaseNumber(o.cardiacPhaseNo);
+  if (o.triggerDelay >= 0) mr.triggerTime(o.triggerDelay);
+
+  out.hdr = recon.constructHdr(o.settings);
+  if (out.hdr == NOT_DEFINED) endRun(o.progName + ": Header creation failed!");
+  return out;
+}
+
+int run(int argc, char** argv) {
+  CmdLineOptions o(argc, argv);
+  HeaderAndData built = buildHeader(o);
+
+  std::string output;
+  if (o.imageFile.empty()) {
+    output = std::move(built.hdr);
+  } else if (o.settings.headerType == HDR_DICOM) {
+    output = dcmAddPixData(built.hdr, built.data, o.byteOrder);
+    if (output.empty()) endRun();  // the insertion has said why
+  } else {
+    output = std::move(built.hdr);
+    output += built.data;
+  }
+  built = {};
+
+  writeOutput(o, output);
+  std::cout << "Done!" << std::endl;
+  return 0;
+}
+
+}  // namespace
+
+int runPfile2img(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  try {
+    return run(argc, argv);
+  } catch (const RunEnded& ended) {
+    return ended.status;
+  }
+}
