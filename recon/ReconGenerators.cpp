@@ -13,22 +13,32 @@ const char* const kXYZloc = "ReconSupport::genXYZloc: ";
 const char* const kRotVec = "ReconSupport::rotVec: ";
 }  // namespace
 
-std::vector<double> ReconSupport::genFPScrn(const int& section, const int& pass) const {
-  std::vector<double> r(3, 0.0);
+bool ReconSupport::sectionFrame(const char* prefix, const int& section, const int& pass, const Matrix3*& R,
+                                const std::vector<float>*& corner) const {
   const int entry = acqtblLoc(pass, section);
-  if (entry == UNSET) return r;
+  if (entry == UNSET) return false;
   const auto it = rotTable_.find(entry);
   if (it == rotTable_.end()) {
-    std::cerr << kFPScrn << "Can't find entry " << entry << " in the rotation matrix table" << std::endl;
-    return r;
+    std::cerr << prefix << "Can't find entry " << entry << " in the rotation matrix table" << std::endl;
+    return false;
   }
   if (entry < 0 || entry >= static_cast<int>(cornerList_.size()) ||
       cornerList_[static_cast<std::size_t>(entry)].size() < 3) {
-    std::cerr << kFPScrn << "Can't find entry " << entry << " in the corner list" << std::endl;
-    return r;
+    std::cerr << prefix << "Can't find entry " << entry << " in the corner list" << std::endl;
+    return false;
   }
-  const Matrix3& R = it->second;
-  const std::vector<float>& c = cornerList_[static_cast<std::size_t>(entry)];
+  R = &it->second;
+  corner = &cornerList_[static_cast<std::size_t>(entry)];
+  return true;
+}
+
+std::vector<double> ReconSupport::genFPScrn(const int& section, const int& pass) const {
+  std::vector<double> r(3, 0.0);
+  const Matrix3* rotation = nullptr;
+  const std::vector<float>* corner = nullptr;
+  if (!sectionFrame(kFPScrn, section, pass, rotation, corner)) return r;
+  const Matrix3& R = *rotation;
+  const std::vector<float>& c = *corner;
   for (std::size_t i = 0; i < 3; ++i)
     for (std::size_t j = 0; j < 3; ++j) r[i] += R[i][j] * c[j] / 10.0;
   r[0] += gwXcentre_;
@@ -39,20 +49,11 @@ std::vector<double> ReconSupport::genFPScrn(const int& section, const int& pass)
 std::vector<double> ReconSupport::genXYZloc(const int& section, const float& row, const float& column, const int& pass,
                                             const int& warp, const int& inPlane) const {
   std::vector<double> p(3, 0.0);
-  const int entry = acqtblLoc(pass, section);
-  if (entry == UNSET) return p;
-  const auto it = rotTable_.find(entry);
-  if (it == rotTable_.end()) {
-    std::cerr << kXYZloc << "Can't find entry " << entry << " in the rotation matrix table" << std::endl;
-    return p;
-  }
-  if (entry < 0 || entry >= static_cast<int>(cornerList_.size()) ||
-      cornerList_[static_cast<std::size_t>(entry)].size() < 3) {
-    std::cerr << kXYZloc << "Can't find entry " << entry << " in the corner list" << std::endl;
-    return p;
-  }
-  const Matrix3& R = it->second;
-  const std::vector<float>& c = cornerList_[static_cast<std::size_t>(entry)];
+  const Matrix3* rotation = nullptr;
+  const std::vector<float>* corner = nullptr;
+  if (!sectionFrame(kXYZloc, section, pass, rotation, corner)) return p;
+  const Matrix3& R = *rotation;
+  const std::vector<float>& c = *corner;
   for (std::size_t i = 0; i < 3; ++i)
     p[i] = c[i] / 10.0 + (gwPixelX_ * column + gwXcentre_) * R[0][i] + (gwPixelY_ * row + gwYcentre_) * R[1][i];
   if (warp == 0) return p;

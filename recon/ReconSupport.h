@@ -452,6 +452,10 @@ class ReconSupport : private ReconSupportState {
   std::string rescaleGeometryGap(int pass, int from, int to, bool needRx) const;
   // The effective pass of the rescaling operations and its slice count.
   int rescalePass(const int& pass) const;
+  // The rotation and corner of the location of a section of a pass; false,
+  // with a message after `prefix`, when the location has either missing.
+  bool sectionFrame(const char* prefix, const int& section, const int& pass, const Matrix3*& R,
+                    const std::vector<float>*& corner) const;
   int rescaleSliceCount(int p) const;
 
   // The raw header; init resets it itself.

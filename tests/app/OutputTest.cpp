@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -382,6 +383,28 @@ TEST(DicomOutput, PixelsAndIdentifiersForEveryRawVersion) {
     EXPECT_TRUE(py[i].ok) << py[i].log;
     EXPECT_EQ(py[i].samples, values);
   }
+}
+
+// Without DCMDICTPATH the tool takes the toolkit's standard dictionary and
+// the GE private one it was built with: the private elements are written and
+// nothing is reported.
+TEST(DicomOutput, WithoutADictionaryPathThePrivateElementsAreWritten) {
+  const Workspace w(SampleId{});
+  const char* chosen = std::getenv("DCMDICTPATH");
+  const std::string saved = chosen == nullptr ? "" : chosen;
+  unsetenv("DCMDICTPATH");
+  const ToolRun r = w.run({"-ht", "2", "-of", "out.dcm", kPfile, kImage});
+  if (chosen != nullptr) setenv("DCMDICTPATH", saved.c_str(), 1);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const dcmfix::ParsedDicom out(w.read("out.dcm"));
+  ASSERT_TRUE(out.ok());
+  EXPECT_TRUE(out.value(DcmTagKey(0x0043, 0x1001)).has_value()) << "a GE private element";
+  // The sample's own study, series and frame of reference identifiers.
+  const std::string root = kUidRoot + "99.1234";
+  EXPECT_EQ(valueOr(out.value(DCM_StudyInstanceUID)), root);
+  EXPECT_EQ(valueOr(out.value(DCM_SeriesInstanceUID)), root + ".3");
+  EXPECT_EQ(valueOr(out.value(DCM_FrameOfReferenceUID)), root + ".0");
 }
 
 // ---- writing the output file

@@ -12,6 +12,7 @@
 
 #include "ByteAccess.h"
 #include "FormatNumbers.h"
+#include "PackedUid.h"
 #include "RawHdrBuilder.h"
 
 namespace sample {
@@ -67,6 +68,11 @@ std::string pfileBytes(int version, int order, int n, int slices, Edit edit) {
   series.se_typ(std::int16_t{1});
   series.seriesNumber(std::int16_t{3});
   series.seriesDesc(std::string("pfile2img sample"));
+  // Fixed identifiers of the study, the series and its frame of reference.
+  const std::string root = std::string(UID_ROOT) + ".99.1234";
+  exam.examUid(packUid(root));
+  series.seriesUid(packUid(root + ".3"));
+  series.frameOfRefUid(packUid(root + ".0"));
   edit(b);
   return b.bytes();
 }

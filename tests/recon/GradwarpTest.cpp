@@ -51,10 +51,22 @@ const std::string kInit = "ReconSupport::gradwarpInit: ";
 const std::string kRec = "ReconSupport::genRecList: ";
 const Matrix3 kIdentity{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
+// The folder of the files these tests write; removed after the last test.
+std::filesystem::path tempDir() {
+  return std::filesystem::temp_directory_path() / ("pf-gradwarp-" + std::to_string(::getpid()));
+}
+class TempDirRemoval : public testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(tempDir(), ignored);
+  }
+};
+[[maybe_unused]] testing::Environment* const kTempDirRemoval = testing::AddGlobalTestEnvironment(new TempDirRemoval);
+
 // A file of the given text in the test's temporary folder.
 std::string writeFile(const std::string& name, const std::string& text) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("pf-gradwarp-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = tempDir();
   std::filesystem::create_directories(dir);
   const std::filesystem::path path = dir / name;
   std::ofstream(path, std::ios::binary) << text;
