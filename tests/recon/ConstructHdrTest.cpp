@@ -280,12 +280,20 @@ TEST(ConstructHdr, SeriesRenumberingTakesTheHeldUidOrReportsItsAbsence) {
 }
 
 TEST(ConstructHdr, ReceiverNumberIsAppendedToTheCleanedCoilName) {
-  ImgHdrSettings s = request();
-  s.receiverNumber = 3;
-  Readback r({24, 1, [](RawHdrBuilder& b) { b.h.mrImgData.receiveCoilName(std::string("HEAD\x01" "COIL 8")); }},
-             s);
-  const std::string name = r.img.mrImgData.receiveCoilName();
-  EXPECT_EQ(name.substr(0, name.find('\0')), "HEAD_COIL 8_r3");
+  struct R {
+    std::string coil, want;
+  };
+  // The name is cleaned and cut at its first NUL; what stood after it is
+  // not left behind the shorter new name.
+  for (const R& c : {R{std::string("HEAD\x01" "COIL 8"), "HEAD_COIL 8_r3"},
+                     R{std::string("AB\0OLD TAIL XYZ", 15), "AB_r3"}}) {
+    ImgHdrSettings s = request();
+    s.receiverNumber = 3;
+    Readback r({24, 1, [&c](RawHdrBuilder& b) { b.h.mrImgData.receiveCoilName(c.coil); }}, s);
+    const std::string name = r.img.mrImgData.receiveCoilName();
+    EXPECT_EQ(name.substr(0, name.find('\0')), c.want);
+    EXPECT_EQ(name.find_first_not_of('\0', c.want.size()), std::string::npos) << "old text left after the new one";
+  }
 }
 
 // ---- echoes ---------------------------------------------------------------------------------
