@@ -5,9 +5,11 @@
 // look-up is a fresh pass over the file.
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "GEheader.h"
 #include "HdrTypes.h"
@@ -48,7 +50,9 @@ double leadingNumber(const std::string& text, std::size_t from) {
 
 double GEheader::rdGwC(const std::string& fileName, const std::string& key) {
   std::ifstream in(fileName);
-  if (!in) {
+  // A folder opens as a stream but holds no lines.
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(fileName, ec)) {
     std::cerr << kPrefix << "Can't open " << fileName << std::endl;
     return static_cast<double>(UNSET);
   }

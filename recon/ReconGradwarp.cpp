@@ -38,9 +38,29 @@ constexpr GwCoefSet kGwSets[] = {
 
 const GwCoefSet& gwSet(GwSetId id) { return kGwSets[static_cast<int>(id)]; }
 
-// The keys of the fifteen coefficients, in the order of gwCoefs.
-constexpr std::array<const char*, 15> kGwKeys = {"X1", "X2", "X3", "X4", "X5", "Y1", "Y2", "Y3",
-                                                 "Y4", "Y5", "Z1", "Z2", "Z3", "Z4", "Z5"};
+// The fifteen coefficients in the order of gwCoefs: the key in the file and
+// the start of the message for a coefficient the file does not give.
+struct GwKey {
+  const char* key;
+  const char* missing;
+};
+constexpr std::array<GwKey, 15> kGwKeys = {{
+    {"X1", "Can't find SCALEX1 in "},
+    {"X2", "Can't find SCALEX2 in "},
+    {"X3", "Can't find SCALEX3 in "},
+    {"X4", "Can't find SCALEX4 in "},
+    {"X5", "Can't find SCALEX5 in "},
+    {"Y1", "Can't find SCALEY1 in "},
+    {"Y2", "Can't find SCALEY2 in "},
+    {"Y3", "Can't find SCALEY3 in "},
+    {"Y4", "Can't find SCALEY4 in "},
+    {"Y5", "Can't find SCALEY5 in "},
+    {"Z1", "Can't find SCALEZ1 in "},
+    {"Z2", "Can't find SCALEZ2 in "},
+    {"Z3", "Can't find SCALEZ3 in "},
+    {"Z4", "Can't find SCALEZ4 in "},
+    {"Z5", "Can't find SCALEZ5 in "},
+}};
 
 bool beginsWith(const std::string& text, std::string_view entry) {
   return text.size() >= entry.size() && std::string_view(text).substr(0, entry.size()) == entry;
@@ -115,11 +135,10 @@ void ReconSupport::gradwarpInit(const std::string& coefFile) {
 void ReconSupport::gwChooseCoefs(const std::string& coefFile) {
   if (!coefFile.empty()) {
     gwCoefNote_ = "using coefficients from file " + coefFile;
-    for (std::size_t i = 0; i < kGwKeys.size(); ++i) gwCoefs_[i] = GEheader::rdGwC(coefFile, kGwKeys[i]);
+    for (std::size_t i = 0; i < kGwKeys.size(); ++i) gwCoefs_[i] = GEheader::rdGwC(coefFile, kGwKeys[i].key);
     for (std::size_t i = 0; i < kGwKeys.size(); ++i) {
       if (gwCoefs_[i] != static_cast<double>(UNSET)) continue;
-      std::cerr << kGwPrefix << "Can't find SCALE" << kGwKeys[i] << " in " << coefFile
-                << " , setting coefficient to zero" << std::endl;
+      std::cerr << kGwPrefix << kGwKeys[i].missing << coefFile << " , setting coefficient to zero" << std::endl;
       gwCoefs_[i] = 0.0;
     }
     return;

@@ -164,11 +164,13 @@ TEST(RdGwC, EveryKeyOfAWholeFileAndEachLookUpStartsAfresh) {
 }
 
 TEST(RdGwC, FileThatDoesNotOpen) {
-  const std::string path = "/nonexistent-folder/gw.coef";
-  double got = 0.0;
-  const std::string err = reconfix::stderrOf([&] { got = GEheader::rdGwC(path, "X1"); });
-  EXPECT_EQ(got, -1.0);
-  EXPECT_EQ(err, "GEheader::rdGwC: Can't open " + path + "\n");
+  // A missing file, and a folder (which a stream opens but cannot read).
+  for (const std::string& path : {std::string("/nonexistent-folder/gw.coef"), std::string("/")}) {
+    double got = 0.0;
+    const std::string err = reconfix::stderrOf([&] { got = GEheader::rdGwC(path, "X1"); });
+    EXPECT_EQ(got, -1.0);
+    EXPECT_EQ(err, "GEheader::rdGwC: Can't open " + path + "\n");
+  }
 }
 
 // ---- built-in coefficient sets -------------------------------------------------------------
