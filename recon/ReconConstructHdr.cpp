@@ -214,8 +214,10 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
     int E = 1, B = 1;
     if (!truncToInt(mr.user15(), E) || E < 1) E = 1;
     if (!truncToInt(rdb.rdbField284(), B) || B < 1) B = 1;
-    const long long ne = atLeast1(rdb.nechoes() / E);
-    mr.numberOfEchoes(low16(ne));
+    // The count is written as it is; as a divisor it is at least 1.
+    const long long groupEchoes = rdb.nechoes() / E;
+    mr.numberOfEchoes(low16(groupEchoes));
+    const long long ne = atLeast1(groupEchoes);
     const long long en = mr.echoNumber();
     mr.echoNumber(low16((en - 1) % ne + 1));
     const long long g = (en - 1) / ne;

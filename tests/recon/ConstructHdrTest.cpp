@@ -360,6 +360,39 @@ TEST(ConstructHdr, EchoGroupsOverPassesRenumberTheEchoAndShiftTheTriggerTime) {
   EXPECT_EQ(m.triggerTime(), 40 + 110 + 2);
 }
 
+TEST(ConstructHdr, EchoGroupsOfAMalformedEchoCountWriteTheCountAndDivideByOne) {
+  // Groups of 2 echoes out of fewer than 2: the number of echoes written is
+  // nechoes / 2 cut toward zero; as a divisor it counts as 1, so echo 3 is
+  // echo 1 of group 2: index 2 of section 1 of 4.
+  for (const auto& [nechoes, written] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {-4, -2}}) {
+    SCOPED_TRACE(nechoes);
+    ImgHdrSettings s = request();
+    s.section = 1;
+    Readback r({24, 1,
+                [n = nechoes](RawHdrBuilder& b) {
+                  b.h.rdbHdr.nechoes(static_cast<std::int16_t>(n));
+                  b.h.rdbHdr.echoTime(1000);
+                  b.h.rdbHdr.echoTime2(3000);
+                  GEMRImgData& m = b.h.mrImgData;
+                  m.imagingOptions(0x4000000);
+                  m.user15(2.0f);
+                  m.echoNumber(std::int16_t{3});
+                  m.repetitionTime(5000);
+                  m.numEpiShots(std::int16_t{2});
+                  m.temporalResolution(100);
+                  m.triggerTime(40);
+                }},
+               s);
+    ASSERT_NE(r.built.bytes, NOT_DEFINED);
+    const GEMRImgData& m = r.img.mrImgData;
+    EXPECT_EQ(m.numberOfEchoes(), written);
+    EXPECT_EQ(m.echoNumber(), 1);
+    EXPECT_EQ(m.echoTime(), 1000);
+    // 40 + (100 + 5 x 2) x 2 + (5 x 2 x 1) / 4
+    EXPECT_EQ(m.triggerTime(), 40 + 220 + 2);
+  }
+}
+
 // ---- cardiac and temporal fields -----------------------------------------------------------
 
 // Cardiac data of 4 phases over the whole cycle; trigger times scaled by 1.
