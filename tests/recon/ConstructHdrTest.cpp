@@ -333,43 +333,19 @@ TEST(ConstructHdr, EchoIndexAndEchoCombination) {
 }
 
 TEST(ConstructHdr, EchoGroupsOverPassesRenumberTheEchoAndShiftTheTriggerTime) {
-  // 4 echoes in groups of 2 (user15), pass factor 1; echo 3 is echo 1 of
-  // group 1. TR 5000 us, 2 shots, resolution 100: index 1 of section 1 of 4.
-  ImgHdrSettings s = request();
-  s.section = 1;
-  Readback r({24, 1,
-              [](RawHdrBuilder& b) {
-                b.h.rdbHdr.nechoes(std::int16_t{4});
-                b.h.rdbHdr.echoTime(1000);
-                b.h.rdbHdr.echoTime2(3000);
-                GEMRImgData& m = b.h.mrImgData;
-                m.imagingOptions(0x4000000);
-                m.user15(2.0f);
-                m.echoNumber(std::int16_t{3});
-                m.repetitionTime(5000);
-                m.numEpiShots(std::int16_t{2});
-                m.temporalResolution(100);
-                m.triggerTime(40);
-              }},
-             s);
-  const GEMRImgData& m = r.img.mrImgData;
-  EXPECT_EQ(m.numberOfEchoes(), 2);
-  EXPECT_EQ(m.echoNumber(), 1);
-  EXPECT_EQ(m.echoTime(), 1000);
-  // 40 + (100 + 5 x 2) x 1 + (5 x 2 x 1) / 4
-  EXPECT_EQ(m.triggerTime(), 40 + 110 + 2);
-}
-
-TEST(ConstructHdr, EchoGroupsOfAMalformedEchoCountWriteTheCountAndDivideByOne) {
-  // Groups of 2 echoes out of fewer than 2: the number of echoes written is
-  // nechoes / 2 cut toward zero; as a divisor it counts as 1, so echo 3 is
-  // echo 1 of group 2: index 2 of section 1 of 4.
-  for (const auto& [nechoes, written] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {-4, -2}}) {
-    SCOPED_TRACE(nechoes);
+  // Echoes in groups of 2 (user15), pass factor 1, echo 3; TR 5000 us, 2
+  // shots, resolution 100, section 1 of 4. Of 4 echoes, echo 3 is echo 1 of
+  // group 1. A malformed count below 2 is written as nechoes / 2 cut toward
+  // zero, but divides as 1, so echo 3 is echo 1 of group 2.
+  struct G {
+    int nechoes, written, group;
+  };
+  for (const G& g : {G{4, 2, 1}, G{0, 0, 2}, G{1, 0, 2}, G{-4, -2, 2}}) {
+    SCOPED_TRACE(g.nechoes);
     ImgHdrSettings s = request();
     s.section = 1;
     Readback r({24, 1,
-                [n = nechoes](RawHdrBuilder& b) {
+                [n = g.nechoes](RawHdrBuilder& b) {
                   b.h.rdbHdr.nechoes(static_cast<std::int16_t>(n));
                   b.h.rdbHdr.echoTime(1000);
                   b.h.rdbHdr.echoTime2(3000);
@@ -385,11 +361,11 @@ TEST(ConstructHdr, EchoGroupsOfAMalformedEchoCountWriteTheCountAndDivideByOne) {
                s);
     ASSERT_NE(r.built.bytes, NOT_DEFINED);
     const GEMRImgData& m = r.img.mrImgData;
-    EXPECT_EQ(m.numberOfEchoes(), written);
+    EXPECT_EQ(m.numberOfEchoes(), g.written);
     EXPECT_EQ(m.echoNumber(), 1);
     EXPECT_EQ(m.echoTime(), 1000);
-    // 40 + (100 + 5 x 2) x 2 + (5 x 2 x 1) / 4
-    EXPECT_EQ(m.triggerTime(), 40 + 220 + 2);
+    // 40 + (100 + 5 x 2) x group + (5 x 2 x 1) / 4
+    EXPECT_EQ(m.triggerTime(), 40 + 110 * g.group + 2);
   }
 }
 
