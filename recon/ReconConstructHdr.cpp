@@ -14,6 +14,7 @@
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
+using reconval::atLeastOne;
 using reconval::beforeNul;
 using reconval::low16;
 using reconval::low32;
@@ -34,8 +35,6 @@ constexpr int kHeaderDicom = 8;
 constexpr std::int32_t kFastMultiPhase = 0x8000;
 constexpr std::int32_t kEchoGroupsOverPasses = 0x4000000;
 
-// A divisor read from a malformed header: below 1 it divides as 1.
-long long atLeast1(long long v) { return v < 1 ? 1 : v; }
 
 // trunc(scale x t x 1000) for a trigger time of t seconds; false when the
 // product is no int.
@@ -217,7 +216,7 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
     // The count is written as it is; as a divisor it is at least 1.
     const long long groupEchoes = rdb.nechoes() / E;
     mr.numberOfEchoes(low16(groupEchoes));
-    const long long ne = atLeast1(groupEchoes);
+    const long long ne = atLeastOne(groupEchoes);
     const long long en = mr.echoNumber();
     mr.echoNumber(low16((en - 1) % ne + 1));
     const long long g = (en - 1) / ne;
@@ -229,11 +228,11 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
       const long long sh = mr.numEpiShots();
       const long long res = mr.temporalResolution();
       const long long s = sip(pass, section);
-      const long long count = atLeast1(perPass(passSliceCount_, pass));
+      const long long count = atLeastOne(perPass(passSliceCount_, pass));
       mr.triggerTime(low32(mr.triggerTime() + (res + tr * sh) * idx + (tr * sh * s) / count));
     }
   } else if ((options & kFastMultiPhase) != 0) {
-    mr.temporalPosition(low16(pass / atLeast1(rawMr.numSlabs()) + 1));
+    mr.temporalPosition(low16(pass / atLeastOne(rawMr.numSlabs()) + 1));
     long long ms = 0;
     if (acqTimeMs(pass, section, ms)) mr.triggerTime(low32(ms));
   }
@@ -282,13 +281,13 @@ bool ReconSupport::acqTimeMs(int pass, int section, long long& out) const {
   __int128 ms = 0;
   if (is3D_ != 0) {
     if (!mfast) g -= 120000.0f;
-    if (!truncToInt(g / static_cast<float>(atLeast1(n)), mi)) return false;
+    if (!truncToInt(g / static_cast<float>(atLeastOne(n)), mi)) return false;
     ms = static_cast<__int128>(p) * (mi + d) / 1000;
   } else {
     const long long h = rdb.rhnslices();
     int seq = 1;
     if (h > 1) seq = oslNum(0, 1) == oslNum(0, 0) + 1 ? 1 : 0;
-    if (!truncToInt(g / static_cast<float>(atLeast1(h)), mi)) return false;
+    if (!truncToInt(g / static_cast<float>(atLeastOne(h)), mi)) return false;
     const long long s = sip(static_cast<int>(p), section);
     const long long tt = seq == 1 ? static_cast<long long>(m.fastPhases()) : m.locationsInAcquisition();
     ms = (static_cast<__int128>(s) * mi + static_cast<__int128>(p) * (static_cast<__int128>(tt) * mi + d)) / 1000;

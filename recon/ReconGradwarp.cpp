@@ -11,6 +11,7 @@
 #include "GEheader.h"
 #include "ProcessConstants.h"
 #include "ReconSupport.h"
+#include "ReconValues.h"
 
 namespace {
 
@@ -87,10 +88,9 @@ bool isMatrix3(const Matrix3& m) {
   return true;
 }
 
-// A divisor below 1 counts as 1 (malformed headers).
-int atLeastOne(int v) { return v >= 1 ? v : 1; }
-
 }  // namespace
+
+using reconval::atLeastOne;
 
 // ---- receiver list ----------------------------------------------------------------------
 

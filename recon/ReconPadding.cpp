@@ -8,14 +8,10 @@
 
 #include "AssignFailures.h"
 #include "ReconSupport.h"
-
-namespace {
+#include "ReconValues.h"
 
 // A divisor or square-root argument below 1 counts as 1 (malformed headers).
-float atLeastOne(float v) { return v >= 1.0f ? v : 1.0f; }
-int atLeastOne(int v) { return v >= 1 ? v : 1; }
-
-}  // namespace
+using reconval::atLeastOne;
 
 int ReconSupport::paddingFiltersScaling() {
   GERdbHdr& rdb = rawHdr_.rdbHdr;

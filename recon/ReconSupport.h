@@ -425,8 +425,6 @@ class ReconSupport : private ReconSupportState {
   void gwSliceSpacing();
   Matrix3 gwRotation(int entry) const;
   std::array<double, 3> gwPoint(int k, int entry) const;
-  // The gradient-warp tests read the members the set-up writes.
-  friend class GradwarpTestAccess;
   // Stage 8's part.
   void scanLocations();
   // The acquisition time offset (ms) of a section; false when it is no int.

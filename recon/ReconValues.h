@@ -23,6 +23,13 @@ inline bool truncToInt(double v, int& out) {
   return true;
 }
 
+// A count read from a malformed header, as a divisor: below 1 (or no number)
+// it counts as 1.
+template <class T>
+T atLeastOne(T v) {
+  return v >= T(1) ? v : T(1);
+}
+
 // The low 16 or 32 bits of v as a signed value, as a field of that width
 // stores it.
 inline std::int16_t low16(long long v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }

@@ -21,30 +21,13 @@
 #include "ReconSupport.h"
 #include "ReconTestAccess.h"
 
-// Reads the members the gradient-warp set-up writes and changes the rotation
-// table it reads.
-class GradwarpTestAccess {
- public:
-  static std::array<double, 15> coefs(const ReconSupport& r) { return r.gwCoefs_; }
-  static int xres(const ReconSupport& r) { return r.gwXres_; }
-  static int yres(const ReconSupport& r) { return r.gwYres_; }
-  static double pixelX(const ReconSupport& r) { return r.gwPixelX_; }
-  static double pixelY(const ReconSupport& r) { return r.gwPixelY_; }
-  static float xCentre(const ReconSupport& r) { return r.gwXcentre_; }
-  static float yCentre(const ReconSupport& r) { return r.gwYcentre_; }
-  static double sliceGap(const ReconSupport& r) { return r.gwSliceGap_; }
-  static std::vector<int> passSliceDir(const ReconSupport& r) { return r.passSliceDir_; }
-  static void setRotation(ReconSupport& r, int entry, const ReconSupport::Matrix3& m) { r.rotTable_[entry] = m; }
-  static void dropRotation(ReconSupport& r, int entry) { r.rotTable_.erase(entry); }
-};
-
 namespace {
 
 using reconfix::AcqEntry;
 using reconfix::Outcome;
 using reconfix::RawHdrBuilder;
 using reconfix::runAssign;
-using G = GradwarpTestAccess;
+using G = ReconSupportTestAccess;
 using Matrix3 = ReconSupport::Matrix3;
 
 const std::string kInit = "ReconSupport::gradwarpInit: ";
@@ -254,7 +237,7 @@ TEST_P(CoefChoice, BuiltInSetAndItsNote) {
     const Streams s = streamsOf([&] { rs->gradwarpInit(""); });
     EXPECT_EQ(rs->gwCoefNote(), "using " + c.set + " coefficients");
     const std::array<double, 15> want = coefsOf(c.set);
-    const std::array<double, 15> got = G::coefs(*rs);
+    const std::array<double, 15> got = G::gwCoefs(*rs);
     for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(got[i], want[i]) << gwfix::kKeys[i];
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out, "");
@@ -305,7 +288,7 @@ TEST(GradwarpInitFile, EveryCoefficientFromTheFile) {
     const std::string path = writeFile("all", gwfix::coefFile(fileValues()));
     const Streams s = streamsOf([&] { rs->gradwarpInit(path); });
     EXPECT_EQ(rs->gwCoefNote(), "using coefficients from file " + path);
-    EXPECT_EQ(G::coefs(*rs), fileValues());
+    EXPECT_EQ(G::gwCoefs(*rs), fileValues());
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out, "");
   }
@@ -319,7 +302,7 @@ TEST(GradwarpInitFile, AFileWithoutZ5) {
   EXPECT_EQ(s.err, kInit + "Can't find SCALEZ5 in " + path + " , setting coefficient to zero\n");
   std::array<double, 15> want = fileValues();
   want[14] = 0.0;
-  EXPECT_EQ(G::coefs(*rs), want);
+  EXPECT_EQ(G::gwCoefs(*rs), want);
 }
 
 TEST(GradwarpInitFile, MinusOneAndMissingValuesAreReportedInKeyOrder) {
@@ -333,7 +316,7 @@ TEST(GradwarpInitFile, MinusOneAndMissingValuesAreReportedInKeyOrder) {
                        "Can't find SCALEY2 in " + path + " , setting coefficient to zero\n");
   v[6] = 0.0;
   v[3] = 0.0;
-  EXPECT_EQ(G::coefs(*rs), v);
+  EXPECT_EQ(G::gwCoefs(*rs), v);
 }
 
 TEST(GradwarpInitFile, AFileThatDoesNotOpenGivesZerosAfterThirtyMessages) {
@@ -346,7 +329,7 @@ TEST(GradwarpInitFile, AFileThatDoesNotOpenGivesZerosAfterThirtyMessages) {
   for (const char* key : gwfix::kKeys)
     want += kInit + "Can't find SCALE" + key + " in " + path + " , setting coefficient to zero\n";
   EXPECT_EQ(s.err, want);
-  EXPECT_EQ(G::coefs(*rs), (std::array<double, 15>{}));
+  EXPECT_EQ(G::gwCoefs(*rs), (std::array<double, 15>{}));
   EXPECT_EQ(rs->gwCoefNote(), "using coefficients from file " + path);
 }
 
@@ -397,12 +380,12 @@ TEST_P(PixelGeometry, SizesAndOffsets) {
       G::setRotation(*rs, 0, c.rotated ? kQuarterTurn : kIdentity);
       if (c.dropEntryZero) G::dropRotation(*rs, 0);
       const Streams s = streamsOf([&] { rs->gradwarpInit(""); });
-      EXPECT_EQ(G::xres(*rs), c.xres);
-      EXPECT_EQ(G::yres(*rs), c.yres);
-      EXPECT_DOUBLE_EQ(G::pixelX(*rs), c.pixelX);
-      EXPECT_DOUBLE_EQ(G::pixelY(*rs), c.pixelY);
-      EXPECT_FLOAT_EQ(G::xCentre(*rs), c.xCentre);
-      EXPECT_FLOAT_EQ(G::yCentre(*rs), c.yCentre);
+      EXPECT_EQ(G::gwXres(*rs), c.xres);
+      EXPECT_EQ(G::gwYres(*rs), c.yres);
+      EXPECT_DOUBLE_EQ(G::gwPixelX(*rs), c.pixelX);
+      EXPECT_DOUBLE_EQ(G::gwPixelY(*rs), c.pixelY);
+      EXPECT_FLOAT_EQ(G::gwXcentre(*rs), c.xCentre);
+      EXPECT_FLOAT_EQ(G::gwYcentre(*rs), c.yCentre);
       EXPECT_EQ(s.err, "");
       EXPECT_EQ(s.out, "");
     }
@@ -443,9 +426,9 @@ TEST(GradwarpInitSizes, ASizeBelowOneDividesAsOne) {
   auto rs = setUp(b, p);
   G::setRotation(*rs, 0, kIdentity);
   rs->gradwarpInit("");
-  EXPECT_EQ(G::yres(*rs), 0);
-  EXPECT_DOUBLE_EQ(G::pixelY(*rs), -240.0 / 10.0 * 0.5);
-  EXPECT_TRUE(std::isfinite(G::yCentre(*rs)));
+  EXPECT_EQ(G::gwYres(*rs), 0);
+  EXPECT_DOUBLE_EQ(G::gwPixelY(*rs), -240.0 / 10.0 * 0.5);
+  EXPECT_TRUE(std::isfinite(G::gwYcentre(*rs)));
 }
 
 // ---- slice spacing and directions ----------------------------------------------------------
@@ -483,7 +466,7 @@ TEST_P(SliceSpacing, GapDirectionsAndMessages) {
       for (int i = 0; i < n; ++i) G::setRotation(*rs, i, kIdentity);
       for (int i : c.dropped) G::dropRotation(*rs, i);
       const Streams s = streamsOf([&] { rs->gradwarpInit(""); });
-      EXPECT_NEAR(G::sliceGap(*rs), c.gap, 1e-7);
+      EXPECT_NEAR(G::gwSliceGap(*rs), c.gap, 1e-7);
       EXPECT_EQ(G::passSliceDir(*rs), c.dirs);
       EXPECT_EQ(s.err, c.err);
       EXPECT_EQ(s.out, c.out);
@@ -544,8 +527,8 @@ TEST(GradwarpAssign, RunsWithMasksZeroAndTwoOnly) {
       ASSERT_EQ(o.result, 0) << o.err;
       const bool runs = mask == 0 || mask == 2;
       EXPECT_EQ(rs.gwCoefNote(), runs ? "using coefficients from file " + path : "");
-      EXPECT_EQ(G::coefs(rs), (runs ? v : std::array<double, 15>{}));
-      EXPECT_EQ(G::xres(rs), runs ? 256 : UNSET);
+      EXPECT_EQ(G::gwCoefs(rs), (runs ? v : std::array<double, 15>{}));
+      EXPECT_EQ(G::gwXres(rs), runs ? 256 : UNSET);
       EXPECT_EQ(G::passSliceDir(rs), runs ? std::vector<int>{1} : std::vector<int>{});
     }
 }

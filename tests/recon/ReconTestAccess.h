@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <regex>
@@ -60,6 +61,15 @@ class ReconSupportTestAccess {
     r.gwYcentre_ = yCentre;
   }
   static void dropRotation(ReconSupport& r, int location) { r.rotTable_.erase(location); }
+  static void setRotation(ReconSupport& r, int location, const ReconSupport::Matrix3& m) { r.rotTable_[location] = m; }
+  // What the gradient-warp set-up writes.
+  static std::array<double, 15> gwCoefs(const ReconSupport& r) { return r.gwCoefs_; }
+  static double gwPixelX(const ReconSupport& r) { return r.gwPixelX_; }
+  static double gwPixelY(const ReconSupport& r) { return r.gwPixelY_; }
+  static float gwXcentre(const ReconSupport& r) { return r.gwXcentre_; }
+  static float gwYcentre(const ReconSupport& r) { return r.gwYcentre_; }
+  static double gwSliceGap(const ReconSupport& r) { return r.gwSliceGap_; }
+  static std::vector<int> passSliceDir(const ReconSupport& r) { return r.passSliceDir_; }
 
   static int rawVersion(const ReconSupport& r) { return r.rawVersion_; }
   static int imgVersion(const ReconSupport& r) { return r.imgVersion_; }
