@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "ByteAccess.h"
+
+namespace {
+// The most a file is read by in one step.
+constexpr std::size_t kStep = std::size_t{1} << 20;
+}  // namespace
 
 HdrSource::HdrSource(const std::string& nameOrBytes) : arg_(nameOrBytes) {
   if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) file_.open(nameOrBytes, std::ios::binary);
@@ -27,7 +33,6 @@ std::string_view HdrSource::head(std::size_t n) {
   // Only the bytes not read yet are read, from where the last read ended, in
   // steps: a length the file claims (a directory claims any) is never
   // allocated before its bytes have arrived.
-  constexpr std::size_t kStep = std::size_t{1} << 20;
   while (cache_.size() < n && !failed_) {
     const std::size_t have = cache_.size();
     const std::size_t want = std::min(n - have, kStep);
@@ -44,6 +49,17 @@ std::string_view HdrSource::head(std::size_t n) {
 
 std::size_t HdrSource::read(long long off, char* out, std::size_t n) {
   if (off < 0) return 0;
+  if (isFile_ && static_cast<std::size_t>(off) + n > cache_.size()) {
+    // Past what has been read so far: only these bytes are read, straight
+    // into out, so that a few words far into a file cost no copy of all
+    // that lies before them.
+    file_.clear();
+    if (!file_.seekg(static_cast<std::streamoff>(off), std::ios::beg)) return 0;
+    file_.read(out, static_cast<std::streamsize>(n));
+    const std::streamsize got = file_.gcount();
+    file_.clear();
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
   const std::string_view h = head(static_cast<std::size_t>(off) + n);
   if (static_cast<long long>(h.size()) <= off) return 0;
   const std::size_t m = std::min(n, h.size() - static_cast<std::size_t>(off));
@@ -53,8 +69,25 @@ std::size_t HdrSource::read(long long off, char* out, std::size_t n) {
 
 bool HdrSource::take(std::size_t n, std::string& out) {
   out.clear();
+  if (isFile_ && cache_.capacity() < n && n - cache_.size() <= kStep) {
+    // Room for exactly the n bytes, which are then handed over: a string
+    // that grows by itself would double its capacity. (No more than one
+    // step of reading would allocate anyway.)
+    std::string exact;
+    exact.reserve(n);
+    exact.append(cache_);
+    cache_.swap(exact);
+  }
   const std::string_view h = head(n);
   if (h.size() < n) return false;
+  if (isFile_ && cache_.size() == n) {
+    // The bytes read are handed over whole instead of copied; a later
+    // request reads the file again.
+    out = std::move(cache_);
+    cache_.clear();
+    failed_ = false;
+    return true;
+  }
   out.assign(h);
   return true;
 }

@@ -1,8 +1,9 @@
 // The argument of every header reader: a file name, or the header bytes
 // themselves. An argument holding a NUL byte is always bytes; otherwise a
 // name that opens is a file, and anything else is bytes. A file is opened
-// once and each of its bytes read at most once, only as far as a reader
-// asks for them.
+// once and read only where a reader asks: `head` keeps the bytes from the
+// start that it has read (until `take` hands them over), `read` beyond them
+// reads just the bytes asked for.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +35,8 @@ class HdrSource {
   std::size_t read(long long off, char* out, std::size_t n);
 
   // Exactly the first n bytes into out; false (out empty) when the input
-  // holds fewer.
+  // holds fewer. When they are all a file's bytes read so far, they are
+  // moved, not copied.
   bool take(std::size_t n, std::string& out);
 
   // The whole input into out; false (out empty) when a file cannot be read.
