@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -36,26 +37,45 @@ inline constexpr int TAIL_SIZE = -3;  // size = section size - offset
 inline constexpr int MAX_GROUPS = 15;
 inline constexpr int EVERY_CODE = -4;  // count of a cell that holds for every version code
 
+// Offsets, sizes and counts of the tables fit 16 bits; the cells are held
+// that small since a run reads cells of most rows. A value that does not fit
+// stops the build where the table is compiled.
 struct FieldCell {
-  int off = ABSENT;
-  int size = ROW_SIZE;
-  int count = 0;  // > 0: a counted field of `count` texts of `size` bytes
+  std::int16_t off = ABSENT;
+  std::int16_t size = ROW_SIZE;
+  std::int16_t count = 0;  // > 0: a counted field of `count` texts of `size` bytes
   constexpr FieldCell() = default;
-  constexpr FieldCell(int o) : off(o) {}
-  constexpr FieldCell(int o, int s) : off(o), size(s) {}
-  constexpr FieldCell(int o, int s, int c) : off(o), size(s), count(c) {}
+  constexpr FieldCell(int o) : off(fit(o)) {}
+  constexpr FieldCell(int o, int s) : off(fit(o)), size(fit(s)) {}
+  constexpr FieldCell(int o, int s, int c) : off(fit(o)), size(fit(s)), count(fit(c)) {}
+
+ private:
+  static constexpr std::int16_t fit(int v) {
+    if (v < INT16_MIN || v > INT16_MAX) throw "field table value out of 16-bit range";
+    return static_cast<std::int16_t>(v);
+  }
 };
 
+// A row of the table: the size and where its cells lie in the class's one
+// array of cells (row after row, each row holding only the cells it has).
 struct FieldRow {
   int size = 0;
   int ncells = 0;
-  std::array<FieldCell, MAX_GROUPS> cells{};
-
-  constexpr FieldRow(int sz, std::initializer_list<FieldCell> cs) : size(sz), ncells(static_cast<int>(cs.size())) {
-    int k = 0;
-    for (const FieldCell& c : cs) cells[k++] = c;
-  }
+  int first = 0;  // index of the row's first cell
 };
+
+// The rows of a table whose rows give `sizes` and have `counts` cells each,
+// laid out one after another.
+template <std::size_t N>
+constexpr std::array<FieldRow, N> layRows(const int (&sizes)[N], const int (&counts)[N]) {
+  std::array<FieldRow, N> rows{};
+  int next = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    rows[i] = FieldRow{sizes[i], counts[i], next};
+    next += counts[i];
+  }
+  return rows;
+}
 
 // A single cell that answers for every version code 0 to 29, those of other
 // sections included: for a field that identifies the layout and is read
@@ -77,17 +97,19 @@ constexpr GroupMap makeGroups(std::initializer_list<std::initializer_list<int>> 
   return m;
 }
 
-// The location of `row` in version `v` of section `sectionId`.
-inline FieldLoc locateField(const FieldRow& row, const GroupMap& groups, int sectionId, int v) {
+// The location of `row` (whose cells lie in `cells`) in version `v` of
+// section `sectionId`.
+inline FieldLoc locateField(const FieldRow& row, const FieldCell* cells, const GroupMap& groups, int sectionId,
+                            int v) {
   if (v < 0 || v >= static_cast<int>(groups.size())) return UNSET_LOC;
   if (groups[v] < 0) {
-    const FieldCell& c = row.cells[0];
+    const FieldCell& c = cells[row.first];
     if (row.ncells != 1 || c.count != EVERY_CODE || c.off == ABSENT || c.size == TAIL_SIZE) return UNSET_LOC;
     return FieldLoc{c.off, c.size == ROW_SIZE ? row.size : c.size};
   }
   const int g = row.ncells == 1 ? 0 : groups[v];
   if (g >= row.ncells) return UNSET_LOC;
-  const FieldCell& c = row.cells[g];
+  const FieldCell& c = cells[row.first + g];
   int size = c.size == ROW_SIZE ? row.size : c.size;
   if (c.off == ABSENT) return size == TAIL_SIZE ? UNSET_LOC : FieldLoc{UNSET, size};
   if (size == TAIL_SIZE) {
