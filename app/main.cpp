@@ -1,17 +1,13 @@
 #include <cstdlib>
-#include <string>
 
-#include <dcmtk/config/osconfig.h>
-
+#include "DcmOwnDictionary.h"
 #include "Pfile2img.h"
 
 int main(int argc, char** argv) {
-  // Without a dictionary path of the user's, the toolkit's standard
-  // dictionary and the GE private elements this build comes with.
-  if (std::getenv("DCMDICTPATH") == nullptr) {
-    const std::string defaults = DCM_DICT_DEFAULT_PATH;
-    const std::string path = defaults.substr(0, defaults.find(':')) + ":" + PF_PRIVATE_DICTIONARY;
-    setenv("DCMDICTPATH", path.c_str(), 0);
-  }
+  // Without a dictionary list of the user's, the entries this program can
+  // use (the standard ones of its attributes and the GE private elements),
+  // built in: nothing to find at run time, and far cheaper to load than the
+  // toolkit's whole default list.
+  if (std::getenv("DCMDICTPATH") == nullptr) dcmUseOwnDictionary();
   return runPfile2img(argc, argv);
 }
