@@ -14,12 +14,21 @@
 
 namespace {
 
-// The image-data file whole, after its size is checked against the in-plane
-// size N: N x N x 2 bytes are greyscale, N x N x 3 colour (which sets the
+// The image-data file, opened and measured; its bytes are read only once
+// the set-up is released, so that the two are never held at once.
+struct ImageFile {
+  std::ifstream in;
+  std::streamoff size = 0;
+};
+
+// Opens the image-data file and checks its size against the in-plane size
+// N: N x N x 2 bytes are greyscale, N x N x 3 colour (which sets the
 // request's colour flag); any other size ends the run.
-std::string readImageData(CmdLineOptions& o, std::int16_t n) {
+ImageFile openImageData(CmdLineOptions& o, std::int16_t n) {
   const std::string& prog = o.progName;
-  std::ifstream in(o.imageFile, std::ios::binary);
+  ImageFile image;
+  std::ifstream& in = image.in;
+  in.open(o.imageFile, std::ios::binary);
   if (!in) endRun(prog + ": failed to open " + o.imageFile);
   if (!in.seekg(0, std::ios::end)) endRun(prog + ": Can't seek to end of image file!");
   const std::streamoff size = in.tellg();
@@ -35,10 +44,15 @@ std::string readImageData(CmdLineOptions& o, std::int16_t n) {
     endRun();
   }
   o.settings.colour = size == 2 * square ? 0 : 1;
+  image.size = size;
+  return image;
+}
 
-  std::string data(static_cast<std::size_t>(size), '\0');
-  if (!in.read(data.data(), size)) endRun(prog + ": Can't read from image file!");
-  return data;
+// Appends the image-data file whole to `out`.
+void readImageData(const CmdLineOptions& o, ImageFile& image, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(image.size));
+  if (!image.in.read(out.data() + start, image.size)) endRun(o.progName + ": Can't read from image file!");
 }
 
 // Writes the output file in one write. A failed write or close removes what
@@ -54,14 +68,14 @@ void writeOutput(const CmdLineOptions& o, const std::string& bytes) {
   endRun(o.progName + ": failed to write " + o.outFile);
 }
 
-// The header of the requested image and the image data, from the raw
-// header's set-up; the set-up is released before the output is composed.
-struct HeaderAndData {
+// The header of the requested image, from the raw header's set-up, and
+// the image-data file, checked; the set-up is released on return.
+struct HeaderAndImage {
   std::string hdr;
-  std::string data;
+  ImageFile image;
 };
 
-HeaderAndData buildHeader(CmdLineOptions& o) {
+HeaderAndImage buildHeader(CmdLineOptions& o) {
   // The raw header's set-up: gradient-warp set-up skipped, notes quiet,
   // checks lenient.
   ReconParams params;
@@ -73,8 +87,8 @@ HeaderAndData buildHeader(CmdLineOptions& o) {
   ReconSupport recon;
   if (recon.assign(params) != 0) endRun(ReconSupport::initFailureText());
 
-  HeaderAndData out;
-  if (!o.imageFile.empty()) out.data = readImageData(o, recon.rawHdr().rdbHdr.rhimsize());
+  HeaderAndImage out;
+  if (!o.imageFile.empty()) out.image = openImageData(o, recon.rawHdr().rdbHdr.rhimsize());
 
   // The cardiac options, into the image header the construction starts from.
   GEMRImgData& mr = recon.imgHdr().mrImgData;
@@ -89,17 +103,20 @@ HeaderAndData buildHeader(CmdLineOptions& o) {
 
 int run(int argc, char** argv) {
   CmdLineOptions o(argc, argv);
-  HeaderAndData built = buildHeader(o);
+  HeaderAndImage built = buildHeader(o);
 
   std::string output;
   if (o.imageFile.empty()) {
     output = std::move(built.hdr);
   } else if (o.settings.headerType == HDR_DICOM) {
-    output = dcmAddPixData(built.hdr, built.data, o.byteOrder);
+    std::string data;
+    readImageData(o, built.image, data);
+    output = dcmAddPixData(built.hdr, data, o.byteOrder);
     if (output.empty()) endRun();  // the insertion has said why
   } else {
+    // The header, then the data read straight behind it.
     output = std::move(built.hdr);
-    output += built.data;
+    readImageData(o, built.image, output);
   }
   built = {};
 

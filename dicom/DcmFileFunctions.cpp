@@ -96,6 +96,25 @@ Uint16 floatToSample(float value) {
   return static_cast<Uint16>(static_cast<uint64_t>(whole) & 0xFFFFu);
 }
 
+// Inserts the 16-bit samples of `bytes` (byte-exchanged first when
+// `exchange`) as the element `tag` of `data`, replacing any such element.
+// The samples go straight into the element's own buffer.
+OFCondition insertSamples(DcmItem& data, const DcmTagKey& tag, const std::string& bytes, bool exchange) {
+  const std::size_t count = bytes.size() / sizeof(Uint16);
+  DcmElement* element = nullptr;
+  OFCondition status = DcmItem::newDicomElement(element, tag);
+  Uint16* samples = nullptr;
+  if (status.good() && count > 0) status = element->createUint16Array(static_cast<Uint32>(count), samples);
+  if (status.good() && count > 0 && samples == nullptr) status = EC_MemoryExhausted;
+  if (status.good() && count > 0) {
+    byteio::loadRaw(bytes, 0, samples, count * sizeof(Uint16));
+    if (exchange) byteio::reverseEach(samples, count, sizeof(Uint16));
+  }
+  if (status.good()) status = data.insert(element, OFTrue);
+  if (status.bad()) delete element;
+  return status;
+}
+
 // A buffer stream that can hand out factories for the bytes from its current
 // position on. With it, values longer than the read limit are not loaded
 // while the file is parsed, only noted: a length field that promises more
@@ -236,11 +255,7 @@ std::string dcmAddPixData(const std::string& header, const std::string& pixels, 
     // from big-endian pixel bytes. A file in a syntax of no known byte
     // order receives the bytes as they are.
     const bool exchange = xferOrder(fileXfer(file)) != UNSET && byteio::swapNeeded(code);
-    std::vector<Uint16> samples(pixels.size() / 2);
-    byteio::loadRaw(pixels, 0, samples.data(), samples.size() * sizeof(Uint16));
-    if (exchange) byteio::reverseEach(samples.data(), samples.size(), sizeof(Uint16));
-    status = data->putAndInsertUint16Array(DcmTag(pixelTag), samples.data(),
-                                           static_cast<unsigned long>(samples.size()), OFTrue);
+    status = insertSamples(*data, pixelTag, pixels, exchange);
   }
   if (status.bad()) {
     std::cerr << prefix << "Can't insert image data!" << std::endl;
