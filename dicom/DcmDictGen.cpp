@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,19 +59,23 @@ const char* rangeName(DcmDictRangeRestriction r) {
   }
 }
 
-std::string hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
-  return text;
-}
-
 // One table row: the tag or tag range, its restrictions, VR, name, VM and version.
 std::string row(const DcmDictEntry& e) {
-  return "{" + hex4(e.getGroup()) + ", " + hex4(e.getElement()) + ", " + hex4(e.getUpperGroup()) + ", " +
-         hex4(e.getUpperElement()) + ", " + rangeName(e.getGroupRangeRestriction()) + ", " +
-         rangeName(e.getElementRangeRestriction()) + ", EVR_" + e.getVR().getVRName() + ", \"" +
-         e.getTagName() + "\", " + std::to_string(e.getVMMin()) + ", " + std::to_string(e.getVMMax()) + ", \"" +
-         e.getStandardVersion() + "\"},";
+  std::ostringstream out;
+  const auto hex4 = [&out](unsigned value) -> std::ostringstream& {
+    out << "0x" << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << (value & 0xFFFFu) << std::dec
+        << ", ";
+    return out;
+  };
+  out << "{";
+  hex4(e.getGroup());
+  hex4(e.getElement());
+  hex4(e.getUpperGroup());
+  hex4(e.getUpperElement());
+  out << rangeName(e.getGroupRangeRestriction()) << ", " << rangeName(e.getElementRangeRestriction()) << ", EVR_"
+      << e.getVR().getVRName() << ", \"" << e.getTagName() << "\", " << e.getVMMin() << ", " << e.getVMMax()
+      << ", \"" << e.getStandardVersion() << "\"},";
+  return out.str();
 }
 
 // The first file of the toolkit's default dictionary list.
