@@ -9,10 +9,18 @@
 namespace {
 // The most a file is read by in one step.
 constexpr std::size_t kStep = std::size_t{1} << 20;
+// Words within this many bytes of a file's start come from one read of them
+// all: identification looks at several there.
+constexpr std::size_t kNearStart = 4096;
 }  // namespace
 
 HdrSource::HdrSource(const std::string& nameOrBytes) : arg_(nameOrBytes) {
-  if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) file_.open(nameOrBytes, std::ios::binary);
+  if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) {
+    // Unbuffered: reads go straight into the cache or the caller's buffer,
+    // and a word far into the file costs a read of the word alone.
+    file_.rdbuf()->pubsetbuf(nullptr, 0);
+    file_.open(nameOrBytes, std::ios::binary);
+  }
   isFile_ = file_.is_open();
 }
 
@@ -49,7 +57,9 @@ std::string_view HdrSource::head(std::size_t n) {
 
 std::size_t HdrSource::read(long long off, char* out, std::size_t n) {
   if (off < 0) return 0;
-  if (isFile_ && static_cast<std::size_t>(off) + n > cache_.size()) {
+  const std::size_t end = static_cast<std::size_t>(off) + n;
+  if (isFile_ && end <= kNearStart && cache_.size() < kNearStart) head(kNearStart);
+  if (isFile_ && end > cache_.size()) {
     // Past what has been read so far: only these bytes are read, straight
     // into out, so that a few words far into a file cost no copy of all
     // that lies before them.
