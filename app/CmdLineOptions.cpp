@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -140,7 +141,8 @@ void CmdLineOptions::checkValues() const {
 }
 
 void CmdLineOptions::usage() const {
-  std::ostream& e = std::cerr;
+  // Composed whole, then written in one piece.
+  std::ostringstream e;
   e << std::endl;
   e << "This is: " << progName << std::endl;
   e << "Usage: " << progName << " [options] <imgdata> rawhdr..." << std::endl;
@@ -189,5 +191,6 @@ void CmdLineOptions::usage() const {
   e << "  " << cardiacPhaseOpt << " <int>\t Cardiac phase number " << "(starting from 1)" << std::endl;
   e << "  " << triggerDelayOpt << " <int>\t Trigger delay time, in ms" << std::endl;
   e << std::endl;
+  std::cerr << e.str() << std::flush;
   endRun();
 }
