@@ -48,7 +48,7 @@ ImageFile openImageData(CmdLineOptions& o, std::int16_t n) {
   return image;
 }
 
-// Appends the image-data file whole to `out`.
+// Appends the image-data file whole to `out` (behind a 5X or LX header).
 void readImageData(const CmdLineOptions& o, ImageFile& image, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(image.size));
@@ -109,9 +109,15 @@ int run(int argc, char** argv) {
   if (o.imageFile.empty()) {
     output = std::move(built.hdr);
   } else if (o.settings.headerType == HDR_DICOM) {
-    std::string data;
-    readImageData(o, built.image, data);
-    output = dcmAddPixData(built.hdr, data, o.byteOrder);
+    // The image data go from the file straight into the pixel element.
+    ImageFile& image = built.image;
+    bool unread = false;
+    const auto fill = [&image, &unread](char* out, std::size_t n) {
+      unread = !image.in.read(out, static_cast<std::streamsize>(n));
+      return !unread;
+    };
+    output = dcmAddPixData(built.hdr, static_cast<std::size_t>(image.size), fill, o.byteOrder);
+    if (unread) endRun(o.progName + ": Can't read from image file!");
     if (output.empty()) endRun();  // the insertion has said why
   } else {
     // The header, then the data read straight behind it.

@@ -96,22 +96,40 @@ Uint16 floatToSample(float value) {
   return static_cast<Uint16>(static_cast<uint64_t>(whole) & 0xFFFFu);
 }
 
-// Inserts the 16-bit samples of `bytes` (byte-exchanged first when
-// `exchange`) as the element `tag` of `data`, replacing any such element.
-// The samples go straight into the element's own buffer.
-OFCondition insertSamples(DcmItem& data, const DcmTagKey& tag, const std::string& bytes, bool exchange) {
-  const std::size_t count = bytes.size() / sizeof(Uint16);
+// Inserts `size` pixel bytes that `fill` writes as the element `tag` of
+// `data`, replacing any such element: 8-bit values all of them, or 16-bit
+// samples (the last byte of an odd size left out), byte-exchanged after the
+// fill when `exchange`. The bytes go straight into the element's own buffer.
+// `filled` tells whether the fill gave them.
+OFCondition insertPixels(DcmItem& data, const DcmTagKey& tag, std::size_t size, const PixelFill& fill, bool eightBit,
+                         bool exchange, bool& filled) {
+  filled = true;
+  const std::size_t count = eightBit ? size : size / sizeof(Uint16);
   DcmElement* element = nullptr;
   OFCondition status = DcmItem::newDicomElement(element, tag);
-  Uint16* samples = nullptr;
-  if (status.good() && count > 0) status = element->createUint16Array(static_cast<Uint32>(count), samples);
-  if (status.good() && count > 0 && samples == nullptr) status = EC_MemoryExhausted;
+  char* bytes = nullptr;
   if (status.good() && count > 0) {
-    byteio::loadRaw(bytes, 0, samples, count * sizeof(Uint16));
-    if (exchange) byteio::reverseEach(samples, count, sizeof(Uint16));
+    if (eightBit) {
+      // Bytes are OB (a pixel element would otherwise stay OW, whose words
+      // a big-endian file exchanges).
+      Uint8* values = nullptr;
+      status = element->setVR(EVR_OB);
+      if (status.good()) status = element->createUint8Array(static_cast<Uint32>(count), values);
+      bytes = reinterpret_cast<char*>(values);
+    } else {
+      Uint16* values = nullptr;
+      status = element->createUint16Array(static_cast<Uint32>(count), values);
+      bytes = reinterpret_cast<char*>(values);
+    }
+    if (status.good() && bytes == nullptr) status = EC_MemoryExhausted;
   }
-  if (status.good()) status = data.insert(element, OFTrue);
-  if (status.bad()) delete element;
+  if (status.good() && count > 0) {
+    const std::size_t n = eightBit ? count : count * sizeof(Uint16);
+    filled = fill(bytes, n);
+    if (filled && exchange && !eightBit) byteio::reverseEach(bytes, count, sizeof(Uint16));
+  }
+  if (status.good() && filled) status = data.insert(element, OFTrue);
+  if (status.bad() || !filled) delete element;
   return status;
 }
 
@@ -218,6 +236,13 @@ std::string dcmUnloadFile(DcmFileFormat* file) {
 }
 
 std::string dcmAddPixData(const std::string& header, const std::string& pixels, const int& code) {
+  return dcmAddPixData(header, pixels.size(), [&pixels](char* out, std::size_t n) {
+    byteio::loadRaw(pixels, 0, out, n);
+    return true;
+  }, code);
+}
+
+std::string dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code) {
   static constexpr const char* prefix = "dcmAddPixData: ";
   if (!dcmDataDict.isDictionaryLoaded()) {
     std::cerr << prefix << "Dictionary is not loaded!  Set DCMDICTPATH " << "appropriately" << std::endl;
@@ -240,23 +265,21 @@ std::string dcmAddPixData(const std::string& header, const std::string& pixels, 
     if (!removed) std::cerr << prefix << "Warning! Can't remove pre-existing image data!" << std::endl;
   }
 
-  OFCondition status;
+  // Colour (or other 8-bit) data are a byte stream, never exchanged. The
+  // toolkit holds 16-bit sample values in host order and writes them in the
+  // file's byte order itself, so those bytes are brought into host order
+  // here: exchanged exactly when they are in the order opposite to the
+  // host's. For a little-endian file this means exchanging big-endian pixel
+  // bytes; a big-endian data set receives its samples unchanged from
+  // big-endian pixel bytes. A file in a syntax of no known byte order
+  // receives the bytes as they are.
   Uint16 bitsAllocated = 0;
-  if (data->findAndGetUint16(DCM_BitsAllocated, bitsAllocated, 0, OFFalse).good() && bitsAllocated == 8) {
-    // Colour (or other 8-bit) data: a byte stream, never exchanged.
-    status = data->putAndInsertUint8Array(DcmTag(pixelTag), reinterpret_cast<const Uint8*>(pixels.data()),
-                                          static_cast<unsigned long>(pixels.size()), OFTrue);
-  } else {
-    // The toolkit holds sample values in host order and writes them in the
-    // file's byte order itself, so the bytes are brought into host order
-    // here: exchanged exactly when they are in the order opposite to the
-    // host's. For a little-endian file this means exchanging big-endian
-    // pixel bytes; a big-endian data set receives its samples unchanged
-    // from big-endian pixel bytes. A file in a syntax of no known byte
-    // order receives the bytes as they are.
-    const bool exchange = xferOrder(fileXfer(file)) != UNSET && byteio::swapNeeded(code);
-    status = insertSamples(*data, pixelTag, pixels, exchange);
-  }
+  const bool eightBit =
+      data->findAndGetUint16(DCM_BitsAllocated, bitsAllocated, 0, OFFalse).good() && bitsAllocated == 8;
+  const bool exchange = xferOrder(fileXfer(file)) != UNSET && byteio::swapNeeded(code);
+  bool filled = true;
+  const OFCondition status = insertPixels(*data, pixelTag, size, fill, eightBit, exchange, filled);
+  if (!filled) return "";
   if (status.bad()) {
     std::cerr << prefix << "Can't insert image data!" << std::endl;
     return "";

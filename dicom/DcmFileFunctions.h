@@ -8,6 +8,8 @@
 // any failure.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,15 @@ std::string dcmUnloadFile(DcmFileFormat* file);
 // order (an unknown code is taken as host order). For a file that declares
 // 8 bits allocated (colour) the bytes go in unchanged, all of them.
 std::string dcmAddPixData(const std::string& header, const std::string& pixels, const int& code);
+
+// Writes n pixel bytes at `out`; false when it cannot.
+using PixelFill = std::function<bool(char* out, std::size_t n)>;
+
+// The same with `size` pixel bytes that `fill` writes straight into the
+// file's pixel element (all of them for 8-bit data, an even number for
+// 16-bit samples), so that the caller need not hold them. "" without a
+// message of its own when the fill fails.
+std::string dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code);
 
 // Reads the pixel data of a DICOM file, given by name or as bytes (an
 // argument containing a NUL byte is always bytes), as one 4-byte float per

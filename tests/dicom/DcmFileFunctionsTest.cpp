@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -383,6 +384,47 @@ TEST(DcmAddPixData, FailuresGiveAnEmptyString) {
   err = stderrOf([&] { out = dcmAddPixData(file, bytesOf(kSamples, false), 1); });
   EXPECT_EQ(out, "");
   EXPECT_NE(err.find("dcmUnloadFile: Warning! Can't unload header: "), std::string::npos) << err;
+}
+
+// The fill form is the same insertion with the bytes written in place: it
+// asks for all bytes of 8-bit data and the even part of 16-bit data, gives
+// the file the string form gives, and a failing fill gives "" silently.
+TEST(DcmAddPixData, FillFormGivesTheFileOfTheStringForm) {
+  FixtureShape rgb;
+  rgb.kind = ImageKind::Rgb8;
+  rgb.rows = rgb.columns = 3;
+  const struct {
+    const char* label;
+    FixtureShape shape;
+    std::string pixels;
+    int code;
+    std::size_t asked;
+  } cases[] = {
+      {"greyscale, exchanged", greyscale(EXS_LittleEndianExplicit, true), bytesOf(kSamples, true), 0,
+       2 * kSamples.size()},
+      {"greyscale, odd byte left out", greyscale(EXS_BigEndianExplicit, false), bytesOf(kSamples, true) + "Z", 0,
+       2 * kSamples.size()},
+      {"colour, every byte", rgb, std::string(27, '\x61'), 0, 27},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string header = makeDicom(c.shape);
+    std::size_t asked = 0;
+    const auto fill = [&](char* out, std::size_t n) {
+      asked = n;
+      std::copy_n(c.pixels.data(), n, out);
+      return true;
+    };
+    EXPECT_EQ(dcmAddPixData(header, c.pixels.size(), fill, c.code), dcmAddPixData(header, c.pixels, c.code));
+    EXPECT_EQ(asked, c.asked);
+
+    std::string out = "not touched";
+    const std::string err = stderrOf([&] {
+      out = dcmAddPixData(header, c.pixels.size(), [](char*, std::size_t) { return false; }, c.code);
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+  }
 }
 
 // ---------------------------------------------------------------- get pixel data
