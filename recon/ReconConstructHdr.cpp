@@ -19,6 +19,7 @@ using reconval::beforeNul;
 using reconval::low16;
 using reconval::low32;
 using reconval::nulPadded;
+using reconval::putSeriesUid;
 using reconval::truncToInt;
 
 namespace {
@@ -74,7 +75,7 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
       std::cerr << kPrefix << "A series UID for series number " << n << " does not exist!" << std::endl;
       return;
     }
-    series.seriesUid(it->second);
+    putSeriesUid(series, it->second);
   };
 
   const int section = S.section;

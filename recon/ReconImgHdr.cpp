@@ -9,6 +9,7 @@
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
+using reconval::putSeriesUid;
 using reconval::truncToInt;
 
 int ReconSupport::imageHeaderSetUp() {
@@ -71,7 +72,7 @@ int ReconSupport::imageHeaderSetUp() {
     if (mr.seriesNumber() == 0) {
       img.seriesData.seriesNumber(std::int16_t{1});
       mr.seriesNumber(std::int16_t{1});
-      img.seriesData.seriesUid(seriesUids_[1]);
+      putSeriesUid(img.seriesData, seriesUids_[1]);
     }
     img.examData.modality(std::string("MR"));
     img.suiteData.suiteId(std::string("TRVM"));

@@ -15,6 +15,7 @@
 
 using reconval::beforeNul;
 using reconval::nulPadded;
+using reconval::putSeriesUid;
 
 // ---- stage 5 ---------------------------------------------------------------------------
 
@@ -44,13 +45,13 @@ void ReconSupport::applySeriesNumber() {
   const int r = params_.seriesNumber;
   if (r == UNSET) {
     ensureSeriesUid(s0);
-    s.seriesUid(seriesUids_[s0]);
+    putSeriesUid(s, seriesUids_[s0]);
   } else if (r >= 1) {
     const auto n = static_cast<std::int16_t>(params_.seriesIsOffset != 0 ? r + s0 : r);
     s.seriesNumber(n);
     m.seriesNumber(n);
     ensureSeriesUid(n);
-    s.seriesUid(seriesUids_[n]);
+    putSeriesUid(s, seriesUids_[n]);
   }
 }
 

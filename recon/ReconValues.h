@@ -1,13 +1,16 @@
 // Conversions the set-up and the header construction share: floating values
 // cut to integers only when they are representable, integers kept at a
-// field's width, and header texts taken up to their first NUL or padded
-// with NULs to the field they replace.
+// field's width, header texts taken up to their first NUL or padded with
+// NULs to the field they replace, and packed series UIDs written over the
+// whole of their field.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include "GESeriesData.h"
 
 namespace reconval {
 
@@ -40,6 +43,14 @@ inline std::int32_t low32(long long v) { return static_cast<std::int32_t>(static
 inline std::string nulPadded(std::string text, std::size_t length) {
   if (text.size() < length) text.resize(length, '\0');
   return text;
+}
+
+// Writes a packed UID into the series section's UID field: the UID's bytes,
+// then zero bytes to the field's end, so that nothing of an older, longer
+// UID stays behind it. A UID longer than the field is cut to the field.
+inline int putSeriesUid(GESeriesData& series, const std::string& packed) {
+  const int width = GESeriesData::seriesUidLoc(series.getVersion()).size;
+  return series.seriesUid(width > 0 ? nulPadded(packed, static_cast<std::size_t>(width)) : packed);
 }
 
 // A header text up to (not including) its first NUL.

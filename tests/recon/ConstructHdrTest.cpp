@@ -10,7 +10,10 @@
 #include <vector>
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 
+#include "DcmFileFunctions.h"
 #include "GEImgHdr.h"
 #include "PackedUid.h"
 #include "RawHdrBuilder.h"
@@ -277,6 +280,102 @@ TEST(ConstructHdr, SeriesRenumberingTakesTheHeldUidOrReportsItsAbsence) {
     EXPECT_EQ(r.img.mrImgData.seriesNumber(), 7);
     EXPECT_EQ(r.img.seriesData.seriesUid(), plain.img.seriesData.seriesUid());
   }
+}
+
+// The header's own series UID (30 characters), and UIDs given for a series:
+// shorter and longer than it, of even and odd length, and one of 64
+// characters that fills the 32-byte field. An empty text gives none: the
+// set-up makes a new one.
+const std::string kHeldSeriesUid = "1.2.840.113619.2.156.9.88.7777";
+const std::vector<std::string> kGivenSeriesUids = {
+    "1.2.3.45",
+    "1.2.3.456",
+    "1.2.840.113619.2.156.20261212.235959.12345",
+    "1.2.840.113619.2.156.20261212.235959.123456",
+    "1.2.840.113619.2.156.20261212.235959.1234567890.1234567890.12345",
+    "",
+};
+
+// A packed UID as the 32-byte field holds it: its bytes, then zeros.
+std::string wholeUidField(std::string packed) {
+  packed.resize(32, '\0');
+  return packed;
+}
+
+// The SeriesInstanceUID of a rendered DICOM file.
+std::string dicomSeriesUid(const std::string& bytes) {
+  DcmFileFormat file;
+  OFString uid;
+  if (dcmLoadStr(bytes, &file) != 0 || file.getDataset()->findAndGetOFString(DCM_SeriesInstanceUID, uid).bad())
+    return "<unreadable>";
+  return uid.c_str();
+}
+
+// The series UID field of the 5X and LX headers built for `s`, and the
+// SeriesInstanceUID of its DICOM rendering, against the packed UID held for
+// the series.
+void expectSeriesUidInEveryOutput(const ReconSupport& rs, ImgHdrSettings s, const std::string& packed) {
+  for (int type : {2, 4}) {
+    SCOPED_TRACE("header type " + std::to_string(type));
+    s.headerType = type;
+    const Built built = build(rs, s);
+    EXPECT_EQ(built.err, "");
+    GEImgHdr img{UNSET, UNSET};
+    ASSERT_EQ(img.assign(built.bytes), 0);
+    EXPECT_EQ(img.seriesData.seriesUid(), wholeUidField(packed));
+  }
+  s.headerType = 8;
+  const std::string text = unpackUid(packed);
+  EXPECT_EQ(dicomSeriesUid(build(rs, s).bytes), text.substr(0, text.find('\0')));
+}
+
+TEST(ConstructHdr, ASeriesUidReplacesTheHeldOneWholeFromTheSetUpToEveryOutput) {
+  ASSERT_TRUE(kDictionaryChosen);
+  // Request -1 keeps the header's series 5, request 7 makes it series 7.
+  for (const auto& [number, key] : std::vector<std::pair<int, std::int16_t>>{{-1, 5}, {7, 7}})
+    for (int raw : {8, 28})
+      for (int order : {0, 1})
+        for (const std::string& given : kGivenSeriesUids) {
+          SCOPED_TRACE("request " + std::to_string(number) + ", raw " + std::to_string(raw) + ", order " +
+                       std::to_string(order) + ", UID \"" + given + "\"");
+          RawHdrBuilder b(raw, order);
+          b.h.mrImgData.seriesNumber(std::int16_t{5});
+          b.h.seriesData.seriesUid(packUid(kHeldSeriesUid));
+          ReconParams p;
+          p.optionMask = 1;
+          p.seriesNumber = number;
+          if (!given.empty()) p.seriesUids = {{key, packUid(given)}};
+          ReconSupport rs;
+          ASSERT_EQ(runAssign(rs, p, b.bytes()).result, 0);
+          const std::string packed = rs.seriesUids().at(key);
+          if (!given.empty()) {
+            EXPECT_EQ(packed, packUid(given));
+          }
+          EXPECT_EQ(rs.rawHdr().seriesData.seriesUid(), wholeUidField(packed));
+          expectSeriesUidInEveryOutput(rs, request(), packed);
+        }
+}
+
+TEST(ConstructHdr, ARenumberedSeriesTakesItsUidOverTheWholeField) {
+  ASSERT_TRUE(kDictionaryChosen);
+  // The set-up keeps the header's series and UID; the request renumbers
+  // the image to series 9, whose key holds the given UID.
+  for (int raw : {8, 28})
+    for (int order : {0, 1})
+      for (const char* given : {"1.2.3.45", "1.2.3.456"}) {
+        SCOPED_TRACE("raw " + std::to_string(raw) + ", order " + std::to_string(order) + ", UID " + given);
+        RawHdrBuilder b(raw, order);
+        b.h.seriesData.seriesUid(packUid(kHeldSeriesUid));
+        ReconParams p;
+        p.optionMask = 1;
+        p.seriesUids = {{9, packUid(given)}};
+        ReconSupport rs;
+        ASSERT_EQ(runAssign(rs, p, b.bytes()).result, 0);
+        ImgHdrSettings s = request();
+        s.seriesMult = 0;
+        s.seriesOffset = 9;
+        expectSeriesUidInEveryOutput(rs, s, packUid(given));
+      }
 }
 
 TEST(ConstructHdr, ReceiverNumberIsAppendedToTheCleanedCoilName) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AssignFailures.h"
+#include "PackedUid.h"
 #include "RawHdrBuilder.h"
 #include "ReconSupport.h"
 #include "ReconTestAccess.h"
@@ -494,6 +495,26 @@ TEST(ReconStage8, DataWithoutScannerReconstruction) {
     EXPECT_EQ(img.mrImgData.pixelSpacingX(), 240.0f / 256.0f);
     EXPECT_EQ(img.mrImgData.pixelSpacingY(), 240.0f / 256.0f);
   }
+}
+
+TEST(ReconStage8, SeriesOneTakesItsUidOverTheWholeField) {
+  // The header's series UID has 30 characters; series 1's given UIDs are
+  // shorter, of even and odd length.
+  for (int v : kSome)
+    for (int order : kOrders)
+      for (const char* given : {"1.2.3.45", "1.2.3.456"}) {
+        SCOPED_TRACE("raw " + std::to_string(v) + ", order " + std::to_string(order) + ", UID " + given);
+        RawHdrBuilder b(v, order);
+        b.h.mrImgData.examNumber(std::uint16_t{0});
+        b.h.mrImgData.seriesNumber(std::int16_t{0});
+        b.h.seriesData.seriesUid(packUid("1.2.840.113619.2.156.9.88.7777"));
+        ReconParams p;
+        p.optionMask = 1;
+        p.seriesUids = {{1, packUid(given)}};
+        ReconSupport rs;
+        ASSERT_EQ(runAssign(rs, p, b.bytes()).result, 0);
+        EXPECT_EQ(rs.imgHdr().seriesData.seriesUid(), nulPadded(packUid(given), 32));
+      }
 }
 
 TEST(ReconStage8, CardiacSliceThicknessAndScanLocationsAlongTheLastAxis) {
