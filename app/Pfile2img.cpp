@@ -29,7 +29,10 @@ ImageFile openImageData(CmdLineOptions& o, std::int16_t n) {
   ImageFile image;
   std::ifstream& in = image.in;
   in.open(o.imageFile, std::ios::binary);
-  if (!in) endRun(prog + ": failed to open " + o.imageFile);
+  // A folder opens as a stream but "seeks" to an absurd end: it is refused
+  // as a file that does not open.
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(o.imageFile, ec)) endRun(prog + ": failed to open " + o.imageFile);
   if (!in.seekg(0, std::ios::end)) endRun(prog + ": Can't seek to end of image file!");
   const std::streamoff size = in.tellg();
   if (size < 0) endRun(prog + ": Can't seek to end of image file!");

@@ -3,6 +3,7 @@
 // parser reads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,14 @@ std::vector<RefusalRow> refusalRows() {
       {"MultipleNex", {"nex.7"}, "Not set up for multiple NEX...\n" + setUpFailed, false},
       {"SetUpBeforeImageData", {"nex.7", "wrong.raw"}, "Not set up for multiple NEX...\n" + setUpFailed, false},
       {"ImageDataMissing", {kPfile, "missing.raw"}, prog + "failed to open missing.raw\n", false},
+      // A folder is refused as a file that does not open, wherever it stands.
+      {"ImageDataFolder", {kPfile, "folder"}, prog + "failed to open folder\n", false},
+      {"ImageDataFolderFirst", {"folder", kPfile}, prog + "failed to open folder\n", false},
+      {"RawHeaderFolder", {"folder"}, "folder is not a recognized GE raw file...\n", true},
+      {"RawHeaderFolderAndImageData", {"folder", kImage}, "Neither folder nor image.rawis a recognized GE raw file...\n",
+       true},
+      {"OutputFolder", {"-of", "folder", kPfile}, prog + "failed to open folder\n", false},
+      {"OutputFolderWithImageData", {"-of", "folder", kPfile, kImage}, prog + "failed to open folder\n", false},
       {"ImageDataOfWrongSize", {kPfile, "wrong.raw"}, sizes + "\t\t Read 1000 bytes instead \n", false},
       {"ImageDataOfWrongSizeFirst", {"wrong.raw", kPfile}, sizes + "\t\t Read 1000 bytes instead \n", false},
       {"EmptyImageData", {kPfile, "empty.raw"}, sizes + "\t\t Read 0 bytes instead \n", false},
@@ -226,11 +235,13 @@ TEST_P(Refusal, EveryRowPrintsItsMessagesInOrderAndLeavesNoFile) {
   }));
   w.put("wrong.raw", std::string(1000, 'x'));
   w.put("empty.raw", "");
+  std::filesystem::create_directory(w.file("folder"));
   const std::vector<std::string> before = w.names();
   for (const RefusalRow& row : refusalRows()) {
     SCOPED_TRACE(row.name);
     expectRefused(w.run(row.args), row.message + (row.usage ? kUsage : ""), before);
   }
+  EXPECT_EQ(apptest::listDir(w.file("folder")), std::vector<std::string>{}) << "nothing written into the folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pfile2img, Refusal, ::testing::ValuesIn(apptest::allSamples()),
