@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <system_error>
 
 #include "HdrTypes.h"
 
@@ -26,7 +28,9 @@ int dimensionOf(const char* token) {
 std::vector<int> isKacqFile(const std::string& path) {
   std::vector<int> res{0, UNSET, UNSET};
   std::ifstream in(path);
-  if (!in.is_open()) {
+  // A folder opens as a stream but holds no lines.
+  std::error_code ec;
+  if (!in.is_open() || std::filesystem::is_directory(path, ec)) {
     std::cerr << "isKacqFile: " << "Can't open the file " << path << std::endl;
     return res;
   }

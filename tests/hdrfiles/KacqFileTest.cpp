@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "Fixtures.h"
 #include "KacqFile.h"
 
@@ -33,9 +37,12 @@ TEST(KacqFile, PatternDimensions) {
 }
 
 TEST(KacqFile, UnopenablePath) {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(isKacqFile("/no/such/kacq"), (std::vector<int>{0, -1, -1}));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "isKacqFile: Can't open the file /no/such/kacq\n");
+  // A folder opens as a stream but is no file: it is reported alike.
+  for (const std::string& path : {std::string("/no/such/kacq"), std::filesystem::temp_directory_path().string()}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(isKacqFile(path), (std::vector<int>{0, -1, -1})) << path;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "isKacqFile: Can't open the file " + path + "\n");
+  }
 }
 
 }  // namespace
