@@ -28,6 +28,7 @@ ImageFile openImageData(CmdLineOptions& o, std::int16_t n) {
   const std::string& prog = o.progName;
   ImageFile image;
   std::ifstream& in = image.in;
+  in.rdbuf()->pubsetbuf(nullptr, 0);  // read once, whole, into its destination
   in.open(o.imageFile, std::ios::binary);
   // A folder opens as a stream but "seeks" to an absurd end: it is refused
   // as a file that does not open.
