@@ -151,9 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyArgumentIsAFile", {"", kPfile, kImage}, kOnlyOne}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
-// ---- refusals after identification, on every raw version and byte order
+// ---- refusals after identification
 
-// The rows of the refusal table: the arguments, and what comes on the
+// The rows of the refusal tables: the arguments, and what comes on the
 // standard error stream; the usage text follows the parser's refusals.
 struct RefusalRow {
   const char* name;
@@ -162,12 +162,12 @@ struct RefusalRow {
   bool usage;
 };
 
-std::vector<RefusalRow> refusalRows() {
-  const std::string prog = "pfile2img: ";
-  const std::string sizes = prog + "Expected an image size of: \n" +
-                            "\t\t 16 by 16 by 2 = 512 bytes (greyscale)\n" +
-                            "\t\t 16 by 16 by 3 = 768 bytes (color)\n";
-  const std::string setUpFailed = "ReconSupport::ReconSupport: Can't init, leaving...\n";
+const std::string kProg = "pfile2img: ";
+
+// Refusals of the command line itself: the files' kinds and the option
+// values, checked before the raw header is read any further. They are the
+// same for every raw version, so they run on one sample.
+std::vector<RefusalRow> commandLineRows() {
   return {
       {"ImageDataAlone", {kImage}, "image.raw is not a recognized GE raw file...\n", true},
       {"NameThatDoesNotOpen", {"P99999.7"}, "P99999.7 is not a recognized GE raw file...\n", true},
@@ -189,6 +189,21 @@ std::vector<RefusalRow> refusalRows() {
       {"ChecksInOrder", {"-isz", "3", "-sl", "-1", "-s", "-1", "-i", "0", kPfile}, "Image number must be > 0\n", true},
       {"SeriesBeforeSection", {"-isz", "3", "-sl", "-1", "-s", "-1", kPfile}, "Series number must be > 0\n", true},
       {"SectionBeforeSize", {"-isz", "3", "-sl", "-1", kPfile}, "Section number must be >= 0\n", true},
+      // A folder is no raw file.
+      {"RawHeaderFolder", {"folder"}, "folder is not a recognized GE raw file...\n", true},
+      {"RawHeaderFolderAndImageData", {"folder", kImage}, "Neither folder nor image.rawis a recognized GE raw file...\n",
+       true},
+  };
+}
+
+// Refusals that come from the raw header or follow its set-up: they run on
+// every raw version and byte order.
+std::vector<RefusalRow> headerRows() {
+  const std::string sizes = kProg + "Expected an image size of: \n" +
+                            "\t\t 16 by 16 by 2 = 512 bytes (greyscale)\n" +
+                            "\t\t 16 by 16 by 3 = 768 bytes (color)\n";
+  const std::string setUpFailed = "ReconSupport::ReconSupport: Can't init, leaving...\n";
+  return {
       {"ShortPfile", {"short.7"},
        "GERawHdr::assign: Can't read from short.7\nReconSupport::assign: Can't init GERawHdr, leaving...\n" +
            setUpFailed,
@@ -196,27 +211,41 @@ std::vector<RefusalRow> refusalRows() {
       {"NoSlices", {"noslices.7"}, "ReconSupport::assign: rhnslices is zero!\n" + setUpFailed, false},
       {"MultipleNex", {"nex.7"}, "Not set up for multiple NEX...\n" + setUpFailed, false},
       {"SetUpBeforeImageData", {"nex.7", "wrong.raw"}, "Not set up for multiple NEX...\n" + setUpFailed, false},
-      {"ImageDataMissing", {kPfile, "missing.raw"}, prog + "failed to open missing.raw\n", false},
+      {"ImageDataMissing", {kPfile, "missing.raw"}, kProg + "failed to open missing.raw\n", false},
       // A folder is refused as a file that does not open, wherever it stands.
-      {"ImageDataFolder", {kPfile, "folder"}, prog + "failed to open folder\n", false},
-      {"ImageDataFolderFirst", {"folder", kPfile}, prog + "failed to open folder\n", false},
-      {"RawHeaderFolder", {"folder"}, "folder is not a recognized GE raw file...\n", true},
-      {"RawHeaderFolderAndImageData", {"folder", kImage}, "Neither folder nor image.rawis a recognized GE raw file...\n",
-       true},
-      {"OutputFolder", {"-of", "folder", kPfile}, prog + "failed to open folder\n", false},
-      {"OutputFolderWithImageData", {"-of", "folder", kPfile, kImage}, prog + "failed to open folder\n", false},
+      {"ImageDataFolder", {kPfile, "folder"}, kProg + "failed to open folder\n", false},
+      {"ImageDataFolderFirst", {"folder", kPfile}, kProg + "failed to open folder\n", false},
+      {"OutputFolder", {"-of", "folder", kPfile}, kProg + "failed to open folder\n", false},
+      {"OutputFolderWithImageData", {"-of", "folder", kPfile, kImage}, kProg + "failed to open folder\n", false},
       {"ImageDataOfWrongSize", {kPfile, "wrong.raw"}, sizes + "\t\t Read 1000 bytes instead \n", false},
       {"ImageDataOfWrongSizeFirst", {"wrong.raw", kPfile}, sizes + "\t\t Read 1000 bytes instead \n", false},
       {"EmptyImageData", {kPfile, "empty.raw"}, sizes + "\t\t Read 0 bytes instead \n", false},
       {"SizeOptionSetsTheExpectedSize", {"-isz", "8", kPfile, kImage},
-       prog + "Expected an image size of: \n\t\t 8 by 8 by 2 = 128 bytes (greyscale)\n" +
+       kProg + "Expected an image size of: \n\t\t 8 by 8 by 2 = 128 bytes (greyscale)\n" +
            "\t\t 8 by 8 by 3 = 192 bytes (color)\n\t\t Read 512 bytes instead \n",
        false},
       {"SectionBeyondThePass", {"-sl", "4", kPfile},
-       "ReconSupport::acqtblLoc: No such section location in the acqtab array!\n" + prog + "Header creation failed!\n",
+       "ReconSupport::acqtblLoc: No such section location in the acqtab array!\n" + kProg +
+           "Header creation failed!\n",
        false},
-      {"OutputFolderMissing", {"-of", "nodir/out.img", kPfile}, prog + "failed to open nodir/out.img\n", false},
+      {"OutputFolderMissing", {"-of", "nodir/out.img", kPfile}, kProg + "failed to open nodir/out.img\n", false},
   };
+}
+
+// Runs the rows in `w`, which also holds an empty folder named "folder".
+void expectRowsRefused(const Workspace& w, const std::vector<RefusalRow>& rows) {
+  std::filesystem::create_directory(w.file("folder"));
+  const std::vector<std::string> before = w.names();
+  for (const RefusalRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    expectRefused(w.run(row.args), row.message + (row.usage ? kUsage : ""), before);
+  }
+  EXPECT_EQ(apptest::listDir(w.file("folder")), std::vector<std::string>{}) << "nothing written into the folder";
+}
+
+TEST(Pfile2imgCommandLineRefusal, EveryRowPrintsItsMessagesInOrderAndLeavesNoFile) {
+  const Workspace w(SampleId{});
+  expectRowsRefused(w, commandLineRows());
 }
 
 class Refusal : public ::testing::TestWithParam<SampleId> {};
@@ -235,13 +264,7 @@ TEST_P(Refusal, EveryRowPrintsItsMessagesInOrderAndLeavesNoFile) {
   }));
   w.put("wrong.raw", std::string(1000, 'x'));
   w.put("empty.raw", "");
-  std::filesystem::create_directory(w.file("folder"));
-  const std::vector<std::string> before = w.names();
-  for (const RefusalRow& row : refusalRows()) {
-    SCOPED_TRACE(row.name);
-    expectRefused(w.run(row.args), row.message + (row.usage ? kUsage : ""), before);
-  }
-  EXPECT_EQ(apptest::listDir(w.file("folder")), std::vector<std::string>{}) << "nothing written into the folder";
+  expectRowsRefused(w, headerRows());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pfile2img, Refusal, ::testing::ValuesIn(apptest::allSamples()),

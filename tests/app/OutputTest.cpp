@@ -312,64 +312,83 @@ INSTANTIATE_TEST_SUITE_P(Pfile2img, Output, ::testing::ValuesIn(apptest::allSamp
 
 // ---- DICOM files
 
-// Every sample's DICOM output with greyscale data, read by the toolkit,
-// dcmdump and pydicom: the samples' values (exchanged for big-endian raw
-// files); without data, no pixel data; colour data unchanged; identifiers.
-TEST(DicomOutput, PixelsAndIdentifiersForEveryRawVersion) {
+// Every sample's DICOM output with greyscale data, read by the toolkit: the
+// samples' values (exchanged for big-endian raw files); without data, no
+// pixel data; colour data unchanged; identifiers. (dcmdump and pydicom read
+// the greyscale files below, all samples' in one run of each.)
+class DicomOutputForEveryRawVersion : public ::testing::TestWithParam<SampleId> {};
+
+TEST_P(DicomOutputForEveryRawVersion, PixelsAndIdentifiers) {
+  const SampleId s = GetParam();
+  const std::vector<std::uint16_t> values = sample::greyValues(kN);
+  const std::string colour = sample::colourBytes(kN);
+  const Workspace w(s);
+  w.put("colour.raw", colour);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-ht", "2", "-of", "grey.dcm", kPfile, kImage},
+        {"-ht", "2", "-of", "again.dcm", kImage, kPfile},
+        {"-ht", "2", "-of", "hdr.dcm", kPfile},
+        {"-ht", "2", "-of", "colour.dcm", kPfile, "colour.raw"},
+        {"-ht", "2", "-of", "series.dcm", "-s", "7", kPfile}}) {
+    const ToolRun r = w.run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kDone);
+    EXPECT_EQ(r.err, "");
+  }
+
+  const dcmfix::ParsedDicom grey(w.read("grey.dcm")), again(w.read("again.dcm")), hdr(w.read("hdr.dcm")),
+      col(w.read("colour.dcm")), series(w.read("series.dcm"));
+  ASSERT_TRUE(grey.ok() && again.ok() && hdr.ok() && col.ok() && series.ok());
+  EXPECT_EQ(dicomtest::samplesViaToolkit(w.read("grey.dcm")), values);
+  EXPECT_EQ(dicomtest::samplesViaToolkit(w.read("again.dcm")), values);
+  EXPECT_EQ(valueOr(grey.value(DCM_BitsAllocated)), "16");
+  EXPECT_EQ(valueOr(grey.value(DCM_PhotometricInterpretation)), "MONOCHROME2");
+  EXPECT_EQ(valueOr(grey.value(DCM_InstanceNumber)), "1");
+  EXPECT_EQ(valueOr(grey.value(DCM_Rows)), std::to_string(kN));
+  EXPECT_EQ(valueOr(grey.value(DCM_Columns)), std::to_string(kN));
+
+  const std::string uid = valueOr(grey.value(DCM_SOPInstanceUID));
+  EXPECT_TRUE(startsWith(uid, kUidRoot)) << uid;
+  EXPECT_NE(valueOr(again.value(DCM_SOPInstanceUID)), uid) << "a new instance UID per run";
+  EXPECT_EQ(valueOr(grey.metaValue(DCM_MediaStorageSOPInstanceUID)), uid);
+
+  EXPECT_FALSE(hdr.value(DCM_PixelData).has_value()) << "no pixel data without an image-data file";
+  EXPECT_EQ(valueOr(hdr.value(DCM_InstanceNumber)), "1");
+
+  // Colour data keep every byte, in the order given, whatever the raw
+  // file's byte order.
+  EXPECT_EQ(valueOr(col.value(DCM_BitsAllocated)), "8");
+  EXPECT_EQ(valueOr(col.value(DCM_SamplesPerPixel)), "3");
+  EXPECT_EQ(valueOr(col.value(DCM_PhotometricInterpretation)), "RGB");
+  EXPECT_EQ(valueOr(col.value(DCM_PlanarConfiguration)), "0");
+  EXPECT_EQ(valueOr(col.bytes(DCM_PixelData)), colour);
+
+  // A series number given: that number and a new series UID.
+  EXPECT_EQ(valueOr(series.value(DCM_SeriesNumber)), "7");
+  const std::string seriesUid = valueOr(series.value(DCM_SeriesInstanceUID));
+  EXPECT_TRUE(startsWith(seriesUid, kUidRoot)) << seriesUid;
+  EXPECT_NE(seriesUid, valueOr(grey.value(DCM_SeriesInstanceUID)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pfile2img, DicomOutputForEveryRawVersion, ::testing::ValuesIn(apptest::allSamples()), nameOf);
+
+// Every sample's greyscale DICOM file, read by dcmdump and pydicom: the
+// samples' values. Each outside reader reads the files of one byte order in
+// one run.
+class DicomOutputReadByOutsideReaders : public ::testing::TestWithParam<int> {};
+
+TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
   std::vector<std::unique_ptr<Workspace>> spaces;
   std::vector<std::string> greyPaths;
   const std::vector<std::uint16_t> values = sample::greyValues(kN);
-  const std::string colour = sample::colourBytes(kN);
   for (const SampleId& s : apptest::allSamples()) {
+    if (s.order != GetParam()) continue;
     SCOPED_TRACE(apptest::sampleName(s));
     spaces.push_back(std::make_unique<Workspace>(s));
     const Workspace& w = *spaces.back();
-    w.put("colour.raw", colour);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-ht", "2", "-of", "grey.dcm", kPfile, kImage},
-          {"-ht", "2", "-of", "again.dcm", kImage, kPfile},
-          {"-ht", "2", "-of", "hdr.dcm", kPfile},
-          {"-ht", "2", "-of", "colour.dcm", kPfile, "colour.raw"},
-          {"-ht", "2", "-of", "series.dcm", "-s", "7", kPfile}}) {
-      const ToolRun r = w.run(args);
-      ASSERT_EQ(r.status, 0) << r.err;
-      EXPECT_EQ(r.out, kDone);
-      EXPECT_EQ(r.err, "");
-    }
+    const ToolRun r = w.run({"-ht", "2", "-of", "grey.dcm", kPfile, kImage});
+    ASSERT_EQ(r.status, 0) << r.err;
     greyPaths.push_back(w.file("grey.dcm"));
-
-    const dcmfix::ParsedDicom grey(w.read("grey.dcm")), again(w.read("again.dcm")), hdr(w.read("hdr.dcm")),
-        col(w.read("colour.dcm")), series(w.read("series.dcm"));
-    ASSERT_TRUE(grey.ok() && again.ok() && hdr.ok() && col.ok() && series.ok());
-    EXPECT_EQ(dicomtest::samplesViaToolkit(w.read("grey.dcm")), values);
-    EXPECT_EQ(dicomtest::samplesViaToolkit(w.read("again.dcm")), values);
-    EXPECT_EQ(valueOr(grey.value(DCM_BitsAllocated)), "16");
-    EXPECT_EQ(valueOr(grey.value(DCM_PhotometricInterpretation)), "MONOCHROME2");
-    EXPECT_EQ(valueOr(grey.value(DCM_InstanceNumber)), "1");
-    EXPECT_EQ(valueOr(grey.value(DCM_Rows)), std::to_string(kN));
-    EXPECT_EQ(valueOr(grey.value(DCM_Columns)), std::to_string(kN));
-
-    const std::string uid = valueOr(grey.value(DCM_SOPInstanceUID));
-    EXPECT_TRUE(startsWith(uid, kUidRoot)) << uid;
-    EXPECT_NE(valueOr(again.value(DCM_SOPInstanceUID)), uid) << "a new instance UID per run";
-    EXPECT_EQ(valueOr(grey.metaValue(DCM_MediaStorageSOPInstanceUID)), uid);
-
-    EXPECT_FALSE(hdr.value(DCM_PixelData).has_value()) << "no pixel data without an image-data file";
-    EXPECT_EQ(valueOr(hdr.value(DCM_InstanceNumber)), "1");
-
-    // Colour data keep every byte, in the order given, whatever the raw
-    // file's byte order.
-    EXPECT_EQ(valueOr(col.value(DCM_BitsAllocated)), "8");
-    EXPECT_EQ(valueOr(col.value(DCM_SamplesPerPixel)), "3");
-    EXPECT_EQ(valueOr(col.value(DCM_PhotometricInterpretation)), "RGB");
-    EXPECT_EQ(valueOr(col.value(DCM_PlanarConfiguration)), "0");
-    EXPECT_EQ(valueOr(col.bytes(DCM_PixelData)), colour);
-
-    // A series number given: that number and a new series UID.
-    EXPECT_EQ(valueOr(series.value(DCM_SeriesNumber)), "7");
-    const std::string seriesUid = valueOr(series.value(DCM_SeriesInstanceUID));
-    EXPECT_TRUE(startsWith(seriesUid, kUidRoot)) << seriesUid;
-    EXPECT_NE(seriesUid, valueOr(grey.value(DCM_SeriesInstanceUID)));
   }
 
   const std::vector<dicomtest::PixelView> dumped = dicomtest::readWithDcmdump(greyPaths);
@@ -384,6 +403,9 @@ TEST(DicomOutput, PixelsAndIdentifiersForEveryRawVersion) {
     EXPECT_EQ(py[i].samples, values);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pfile2img, DicomOutputReadByOutsideReaders, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return formats::orderName(info.param); });
 
 // Without DCMDICTPATH the tool takes the toolkit's standard dictionary and
 // the GE private one it was built with: the private elements are written and
