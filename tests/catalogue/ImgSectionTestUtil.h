@@ -12,6 +12,7 @@
 
 #include "FieldLoc.h"
 #include "HdrTables.h"
+#include "TestBytes.h"
 
 namespace imgtest {
 
@@ -20,30 +21,9 @@ inline const int kRawVersions[] = {0, 2, 4, 5, 8, 10, 12, 14, 16, 18, 20, 22, 24
 
 inline int secLen(int sectionId, int v) { return subSecSize(sectionId, v).value(); }
 
-// Bytes given as numbers, e.g. bytesOf({0xFF, 0xFE}).
-inline std::string bytesOf(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
-
-// The big-endian bytes `be` as stored in data of byte-order code `order`.
-inline std::string stored(std::string be, int order) {
-  if (order == 1) std::reverse(be.begin(), be.end());
-  return be;
-}
-
-// n bytes of a fixed pseudo-random pattern; no byte is zero, so a copied byte
-// can be told from an untouched zero byte.
-inline std::string pattern(int n, unsigned seed = 1) {
-  std::string s(n, '\0');
-  unsigned x = seed * 2654435761u + 12345u;
-  for (char& c : s) {
-    x = x * 1103515245u + 12345u;
-    c = static_cast<char>(1 + (x >> 16) % 255);
-  }
-  return s;
-}
+using testbytes::bytesOf;
+using testbytes::pattern;
+using testbytes::stored;
 
 // Bytes [off, off + n) of `s`.
 inline std::string at(const std::string& s, int off, int n) { return s.substr(off, n); }

@@ -28,14 +28,7 @@ GERdbHdr header(int v, int order, unsigned char fill = 0xA5) {
   return GERdbHdr(std::string(secLen(v), static_cast<char>(fill)), v, order);
 }
 
-// The bytes of `val` as the section stores them in byte order `order`.
-template <class T>
-std::string stored(const T& val, int order) {
-  std::string b(sizeof(T), '\0');
-  std::memcpy(b.data(), &val, sizeof(T));
-  if (order == BIG_ENDIAN_ORDER) std::reverse(b.begin(), b.end());
-  return b;
-}
+using testbytes::encode;
 
 // `before` with `bytes` put at `off`.
 std::string patched(std::string before, int off, const std::string& bytes) {
@@ -213,17 +206,17 @@ TEST(RdbHdrAccess, ScalarsInBothByteOrders) {
     GERdbHdr h = header(14, order);
     std::string expect = h.bytes();
     ASSERT_EQ(h.rhimsize(std::int16_t{-300}), 0);
-    expect = patched(expect, 110, stored(std::int16_t{-300}, order));
+    expect = patched(expect, 110, encode(std::int16_t{-300}, order));
     ASSERT_EQ(h.rhnslices(std::uint16_t{65000}), 0);
-    expect = patched(expect, 68, stored(std::uint16_t{65000}, order));
+    expect = patched(expect, 68, encode(std::uint16_t{65000}, order));
     ASSERT_EQ(h.rdbField1(std::int32_t{-123456}), 0);
-    expect = patched(expect, 4, stored(std::int32_t{-123456}, order));
+    expect = patched(expect, 4, encode(std::int32_t{-123456}, order));
     ASSERT_EQ(h.rdbField41(std::uint32_t{0xF0000001u}), 0);
-    expect = patched(expect, 116, stored(std::uint32_t{0xF0000001u}, order));
+    expect = patched(expect, 116, encode(std::uint32_t{0xF0000001u}, order));
     ASSERT_EQ(h.fermiRadius(12.5f), 0);
-    expect = patched(expect, 128, stored(12.5f, order));
+    expect = patched(expect, 128, encode(12.5f, order));
     ASSERT_EQ(h.rdbRevision(16.0f), 0);
-    expect = patched(expect, 0, stored(16.0f, order));
+    expect = patched(expect, 0, encode(16.0f, order));
     EXPECT_EQ(h.bytes(), expect) << order;
     EXPECT_EQ(h.rhimsize(), -300);
     EXPECT_EQ(h.rhnslices(), 65000);
@@ -236,14 +229,14 @@ TEST(RdbHdrAccess, ScalarsInBothByteOrders) {
 
 TEST(RdbHdrAccess, ShiftedFieldsReadTheirOwnBytes) {
   GERdbHdr h2 = header(2, BIG_ENDIAN_ORDER, 0);
-  std::string b = patched(h2.bytes(), 1208, stored(std::int32_t{9000}, BIG_ENDIAN_ORDER));
+  std::string b = patched(h2.bytes(), 1208, encode(std::int32_t{9000}, BIG_ENDIAN_ORDER));
   h2.assign(b, 2, BIG_ENDIAN_ORDER);
   EXPECT_EQ(h2.echoTime(), 9000);
   EXPECT_EQ(h2.rdbField250(), -1.0f);
 
   GERdbHdr h4 = header(4, LITTLE_ENDIAN_ORDER, 0);
-  b = patched(h4.bytes(), 1306, stored(std::int16_t{275}, LITTLE_ENDIAN_ORDER));
-  b = patched(b, 1296, stored(std::int16_t{276}, LITTLE_ENDIAN_ORDER));
+  b = patched(h4.bytes(), 1306, encode(std::int16_t{275}, LITTLE_ENDIAN_ORDER));
+  b = patched(b, 1296, encode(std::int16_t{276}, LITTLE_ENDIAN_ORDER));
   h4.assign(b, 4, LITTLE_ENDIAN_ORDER);
   EXPECT_EQ(h4.rdbField275(), 275);
   EXPECT_EQ(h4.rdbField276(), 276);
@@ -308,14 +301,14 @@ TEST(RdbHdrAccess, ArraysInBothByteOrders) {
     const std::vector<std::int16_t> range = {1, 8, -3, 4, 5, 6, 7, 32000};
     ASSERT_EQ(h.rcvRange(range), 0);
     EXPECT_EQ(h.rcvRange(), range);
-    EXPECT_EQ(h.bytes().substr(200, 2), stored(std::int16_t{1}, order));
-    EXPECT_EQ(h.bytes().substr(214, 2), stored(std::int16_t{32000}, order));
+    EXPECT_EQ(h.bytes().substr(200, 2), encode(std::int16_t{1}, order));
+    EXPECT_EQ(h.bytes().substr(214, 2), encode(std::int16_t{32000}, order));
 
     std::vector<float> noise(16);
     for (int k = 0; k < 16; ++k) noise[k] = 0.5f + k;
     ASSERT_EQ(h.rcvNoiseStd(noise), 0);
     EXPECT_EQ(h.rcvNoiseStd(), noise);
-    EXPECT_EQ(h.bytes().substr(792 + 4 * 15, 4), stored(15.5f, order));
+    EXPECT_EQ(h.bytes().substr(792 + 4 * 15, 4), encode(15.5f, order));
     EXPECT_EQ(h.rdbField138().size(), 16u);
 
     const std::string before = h.bytes();
@@ -388,8 +381,8 @@ TEST(RdbHdrRecords, RoundTripInBothByteOrders) {
       // Record 1: texts as given, numbers each in the data's byte order.
       const int at = 1696 + 236;
       EXPECT_EQ(h.bytes().substr(at, 9), std::string("record 1\0", 9));
-      EXPECT_EQ(h.bytes().substr(at + 160, 4), stored(recs[1].ints[0], order));
-      EXPECT_EQ(h.bytes().substr(at + 172 + 2 * 31, 2), stored(recs[1].shorts[31], order));
+      EXPECT_EQ(h.bytes().substr(at + 160, 4), encode(recs[1].ints[0], order));
+      EXPECT_EQ(h.bytes().substr(at + 172 + 2 * 31, 2), encode(recs[1].shorts[31], order));
       // Nothing outside the field changed.
       EXPECT_EQ(h.bytes().substr(0, 1696), before.substr(0, 1696));
       EXPECT_EQ(h.bytes().substr(1696 + 944), before.substr(1696 + 944));
@@ -421,11 +414,11 @@ TEST(RdbHdrVectorSetters, WriteExactlyOneElementInTheNewestLayout) {
     GERdbHdr h = header(28, order);
     std::string expect = h.bytes();
     ASSERT_EQ(h.rdbField433(std::vector<float>{1.5f}), 0);
-    expect = patched(expect, 3344, stored(1.5f, order));
+    expect = patched(expect, 3344, encode(1.5f, order));
     ASSERT_EQ(h.rdbField436(std::vector<std::uint32_t>{0xFFFFFFFEu}), 0);
-    expect = patched(expect, h.rdbField436Loc(28).offset, stored(std::uint32_t{0xFFFFFFFEu}, order));
+    expect = patched(expect, h.rdbField436Loc(28).offset, encode(std::uint32_t{0xFFFFFFFEu}, order));
     ASSERT_EQ(h.rdbField459(std::vector<std::int32_t>{-7}), 0);
-    expect = patched(expect, 3448, stored(std::int32_t{-7}, order));
+    expect = patched(expect, 3448, encode(std::int32_t{-7}, order));
     EXPECT_EQ(h.bytes(), expect);
     EXPECT_EQ(h.rdbField433(), 1.5f);
     EXPECT_EQ(h.rdbField436(), 0xFFFFFFFEu);
@@ -477,15 +470,15 @@ TEST(RdbHdrWideFields, GetterReadsTheLayoutsWidth) {
   for (const WideField& f : kWide) {
     for (int order : kOrders) {
       GERdbHdr narrow = header(14, order);
-      std::string b = patched(narrow.bytes(), f.narrowOff, stored(std::uint32_t{0x80000001u}, order));
+      std::string b = patched(narrow.bytes(), f.narrowOff, encode(std::uint32_t{0x80000001u}, order));
       narrow.assign(b, 14, order);
       EXPECT_EQ((narrow.*f.get)(), 2147483649LL) << f.name;  // unsigned, not sign-extended
 
       GERdbHdr wide = header(16, order);
-      b = patched(wide.bytes(), f.wideOff, stored(std::int64_t{-2}, order));
+      b = patched(wide.bytes(), f.wideOff, encode(std::int64_t{-2}, order));
       wide.assign(b, 16, order);
       EXPECT_EQ((wide.*f.get)(), -2) << f.name;
-      b = patched(b, f.wideOff, stored(std::int64_t{0x180000000LL}, order));
+      b = patched(b, f.wideOff, encode(std::int64_t{0x180000000LL}, order));
       wide.assign(b, 16, order);
       EXPECT_EQ((wide.*f.get)(), 0x180000000LL) << f.name;
     }
@@ -523,8 +516,8 @@ TEST(RdbHdrWideFields, SettersFitTheLayoutAndSpareTheNeighbours) {
           continue;
         }
         const bool wide = c.v >= 16;
-        const std::string written = wide ? stored(std::int64_t{c.val}, order)
-                                         : stored(static_cast<std::uint32_t>(c.val), order);
+        const std::string written = wide ? encode(std::int64_t{c.val}, order)
+                                         : encode(static_cast<std::uint32_t>(c.val), order);
         EXPECT_EQ(h.bytes(), patched(before, wide ? f.wideOff : f.narrowOff, written));
         EXPECT_EQ((h.*f.get)(), c.val);
       }
@@ -581,7 +574,7 @@ void sweepArray(GERdbHdr& h, int order, int off, const std::vector<T>& vals, Get
   }
   ASSERT_EQ(set(h, vals), 0);
   std::string want;
-  for (const T& x : vals) want += testbytes::encode(x, order);
+  for (const T& x : vals) want += encode(x, order);
   EXPECT_EQ(h.bytes().substr(off, want.size()), want);
   testbytes::expectOnlyChanged(before, h.bytes(), off, static_cast<int>(want.size()));
   EXPECT_EQ(get(h), vals);
@@ -763,8 +756,8 @@ const KindSample kSamples[] = {
      [](GERdbHdr& h, int o, int off) {
        const std::string before = h.bytes();
        ASSERT_EQ(h.passBytes(std::uint32_t{0xC0000001u}), 0);
-       const std::string want = off == 1660 ? testbytes::encode(std::int64_t{0xC0000001LL}, o)
-                                            : testbytes::encode(std::uint32_t{0xC0000001u}, o);
+       const std::string want = off == 1660 ? encode(std::int64_t{0xC0000001LL}, o)
+                                            : encode(std::uint32_t{0xC0000001u}, o);
        EXPECT_EQ(h.bytes(), patched(before, off, want));
        EXPECT_EQ(h.passBytes(), 0xC0000001LL);
      }},
@@ -799,8 +792,8 @@ TEST(RdbHdrEveryLayout, RecordArrayInEveryLayout) {
       ASSERT_EQ(h.rdbField399(recs), 0);
       const int last = 1696 + 3 * 236;
       EXPECT_EQ(h.bytes().substr(last, 9), std::string("record 3\0", 9));
-      EXPECT_EQ(h.bytes().substr(last + 164, 4), testbytes::encode(recs[3].ints[1], order));
-      EXPECT_EQ(h.bytes().substr(last + 172, 2), testbytes::encode(recs[3].shorts[0], order));
+      EXPECT_EQ(h.bytes().substr(last + 164, 4), encode(recs[3].ints[1], order));
+      EXPECT_EQ(h.bytes().substr(last + 172, 2), encode(recs[3].shorts[0], order));
       testbytes::expectOnlyChanged(before, h.bytes(), 1696, 944);
       const std::vector<RdbHdrRecord> back = h.rdbField399();
       ASSERT_EQ(back.size(), 4u);

@@ -10,28 +10,13 @@
 #include <string>
 #include <type_traits>
 
+#include "TestBytes.h"
+
 namespace testbytes {
 
 // Name of a test case run per byte-order code.
 inline std::string byteOrderName(const ::testing::TestParamInfo<int>& info) {
   return info.param == 0 ? "big_endian" : "little_endian";
-}
-
-// n bytes that differ from their neighbours, so that a stray write shows.
-inline std::string pattern(int n) {
-  std::string s(n, '\0');
-  for (int k = 0; k < n; ++k) s[k] = static_cast<char>((k * 31 + 7) & 0xFF);
-  return s;
-}
-
-// The bytes of v as stored in data of byte-order code `order` (0 big-endian,
-// 1 little-endian).
-template <class T>
-std::string encode(const T& v, int order) {
-  std::string s(sizeof(T), '\0');
-  std::memcpy(s.data(), &v, sizeof(T));
-  if (order == 0) std::reverse(s.begin(), s.end());
-  return s;
 }
 
 // Places the encoded value at `off` of `bytes`.

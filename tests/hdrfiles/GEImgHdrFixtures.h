@@ -9,18 +9,13 @@
 #include "Fixtures.h"
 #include "FormatNumbers.h"
 #include "GEImgHdr.h"
+#include "TestBytes.h"
 
 namespace imgfix {
 
 using formats::imageVersions;
 
-// n bytes rising by 7 from `seed`. Four such bytes never spell a magic number
-// or a raw revision number, so patterned sections cannot fool detection.
-inline std::string pattern(std::size_t n, int seed) {
-  std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((seed + 7 * i) & 0xFF);
-  return s;
-}
+using testbytes::pattern;
 
 // A header of version v whose sections, histogram, control values and areas
 // all hold recognisable, distinct contents. Version 7 headers keep their

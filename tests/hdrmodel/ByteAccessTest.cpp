@@ -16,14 +16,11 @@
 #include "ByteAccess.h"
 #include "HdrSource.h"
 #include "HdrTypes.h"
+#include "TestBytes.h"
 
 namespace {
 
-std::string bytesOf(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
+using testbytes::bytesOf;
 
 // ---- swap rule ---------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "GESubSec.h"
+#include "TestBytes.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ class TestSec : public GESubSec {
 
 constexpr int SUITE = SEC_SUITE;
 
-std::string bytesOf(std::initializer_list<int> b) {
-  std::string s;
-  for (int x : b) s.push_back(static_cast<char>(x));
-  return s;
-}
+using testbytes::bytesOf;
 
 // Loads `n` bytes of pattern k -> k at version v (n = section size).
 void loadPattern(TestSec& s, int v, int order = 1) {
