@@ -19,6 +19,7 @@
 #include <dcmtk/dcmdata/dcstack.h>
 
 #include "ByteAccess.h"
+#include "DcmSupport.h"
 #include "HdrSource.h"
 #include "HdrTypes.h"
 
@@ -55,10 +56,9 @@ int xferOrder(E_TransferSyntax xfer) {
 
 // Looks a tag up by its dictionary name under the dictionary's read lock.
 bool findTagByName(const char* name, DcmTagKey& key) {
-  const DcmDataDictionary& dict = dcmDataDict.rdlock();
-  const DcmDictEntry* entry = dict.findEntry(name);
+  const dcmsupport::DictReadLock lock;
+  const DcmDictEntry* entry = lock.dict().findEntry(name);
   if (entry != nullptr) key = DcmTagKey(entry->getGroup(), entry->getElement());
-  dcmDataDict.rdunlock();
   return entry != nullptr;
 }
 
@@ -80,20 +80,6 @@ bool serialise(DcmFileFormat& file, std::string& out, OFCondition& status) {
     }
   }
   return false;
-}
-
-// Truncation toward zero through a range-checked 64-bit integer, low 16
-// bits kept; NaN gives 0 and values beyond +-2^63 saturate.
-Uint16 floatToSample(float value) {
-  if (std::isnan(value)) return 0;
-  int64_t whole;
-  if (value >= 9223372036854775808.0f)
-    whole = INT64_MAX;
-  else if (value < -9223372036854775808.0f)
-    whole = INT64_MIN;
-  else
-    whole = static_cast<int64_t>(value);
-  return static_cast<Uint16>(static_cast<uint64_t>(whole) & 0xFFFFu);
 }
 
 // Inserts `size` pixel bytes that `fill` writes as the element `tag` of
@@ -342,7 +328,7 @@ std::string dcmRplPixData(const std::string& source, const std::string& floats) 
   for (std::size_t i = 0; i < samples.size(); ++i) {
     float value = 0.0f;
     byteio::load(floats, static_cast<long long>(i * sizeof(float)), value, exchange);
-    samples[i] = floatToSample(value);
+    samples[i] = dcmsupport::low16Bits(value);
   }
   const OFCondition status = loaded.data()->putAndInsertUint16Array(DcmTag(loaded.pixelTag), samples.data(),
                                                                     static_cast<unsigned long>(samples.size()), OFTrue);

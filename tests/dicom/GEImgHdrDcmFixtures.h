@@ -45,12 +45,6 @@ struct Acquisition {
   float receiveBandwidth = 16.0f;
 };
 
-// The auto window/level set k (1 to 8) of the series.
-inline float autoWinAlpha(int k) { return static_cast<float>(k) + 0.5f; }
-inline float autoWinBeta(int k) { return static_cast<float>(k) + 0.25f; }
-inline std::uint16_t autoWinWidth(int k) { return static_cast<std::uint16_t>(100 * k); }
-inline std::int16_t autoWinLevel(int k) { return static_cast<std::int16_t>(-10 * k); }
-
 // Writes the acquisition's values and the fixed ones of the acquisition,
 // relationship and geometry fields: a 256 x 192 axial image, 0.9375 by 1.25
 // mm pixels, whose top-left corner is (120.5, -30.25, 0) and whose rows run
@@ -90,37 +84,16 @@ inline void fillAcquisition(GEImgHdrDcm& h) {
   se.positionRef("ISO");
   se.prescribedFrom(std::int16_t{6});
   se.checksum(std::uint32_t{0xFFFFFFFFu});
-  struct WindowSetters {
-    int (GESeriesData::*alpha)(const float&);
-    int (GESeriesData::*beta)(const float&);
-    int (GESeriesData::*width)(const std::uint16_t&);
-    int (GESeriesData::*level)(const std::int16_t&);
-  };
-  static const WindowSetters windowSets[] = {
-      {&GESeriesData::autoWinAlpha1, &GESeriesData::autoWinBeta1, &GESeriesData::autoWinWidth1,
-       &GESeriesData::autoWinLevel1},
-      {&GESeriesData::autoWinAlpha2, &GESeriesData::autoWinBeta2, &GESeriesData::autoWinWidth2,
-       &GESeriesData::autoWinLevel2},
-      {&GESeriesData::autoWinAlpha3, &GESeriesData::autoWinBeta3, &GESeriesData::autoWinWidth3,
-       &GESeriesData::autoWinLevel3},
-      {&GESeriesData::autoWinAlpha4, &GESeriesData::autoWinBeta4, &GESeriesData::autoWinWidth4,
-       &GESeriesData::autoWinLevel4},
-      {&GESeriesData::autoWinAlpha5, &GESeriesData::autoWinBeta5, &GESeriesData::autoWinWidth5,
-       &GESeriesData::autoWinLevel5},
-      {&GESeriesData::autoWinAlpha6, &GESeriesData::autoWinBeta6, &GESeriesData::autoWinWidth6,
-       &GESeriesData::autoWinLevel6},
-      {&GESeriesData::autoWinAlpha7, &GESeriesData::autoWinBeta7, &GESeriesData::autoWinWidth7,
-       &GESeriesData::autoWinLevel7},
-      {&GESeriesData::autoWinAlpha8, &GESeriesData::autoWinBeta8, &GESeriesData::autoWinWidth8,
-       &GESeriesData::autoWinLevel8},
-  };
-  for (int k = 1; k <= 8; ++k) {
-    const WindowSetters set = windowSets[k - 1];
-    (se.*set.alpha)(autoWinAlpha(k));
-    (se.*set.beta)(autoWinBeta(k));
-    (se.*set.width)(autoWinWidth(k));
-    (se.*set.level)(autoWinLevel(k));
-  }
+  // The eight auto window/level sets: set k holds alpha k + 0.5, beta k + 0.25,
+  // width 100 k and level -10 k.
+  se.autoWinAlpha1(1.5f), se.autoWinBeta1(1.25f), se.autoWinWidth1(100), se.autoWinLevel1(-10);
+  se.autoWinAlpha2(2.5f), se.autoWinBeta2(2.25f), se.autoWinWidth2(200), se.autoWinLevel2(-20);
+  se.autoWinAlpha3(3.5f), se.autoWinBeta3(3.25f), se.autoWinWidth3(300), se.autoWinLevel3(-30);
+  se.autoWinAlpha4(4.5f), se.autoWinBeta4(4.25f), se.autoWinWidth4(400), se.autoWinLevel4(-40);
+  se.autoWinAlpha5(5.5f), se.autoWinBeta5(5.25f), se.autoWinWidth5(500), se.autoWinLevel5(-50);
+  se.autoWinAlpha6(6.5f), se.autoWinBeta6(6.25f), se.autoWinWidth6(600), se.autoWinLevel6(-60);
+  se.autoWinAlpha7(7.5f), se.autoWinBeta7(7.25f), se.autoWinWidth7(700), se.autoWinLevel7(-70);
+  se.autoWinAlpha8(8.5f), se.autoWinBeta8(8.25f), se.autoWinWidth8(800), se.autoWinLevel8(-80);
 
   GEMRImgData& im = h.mrImgData;
   im.contrastAgentOral("GAD-ORAL");
