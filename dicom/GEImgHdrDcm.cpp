@@ -59,6 +59,18 @@ bool isEither(const T& x, int a, int b) {
 // A text up to its first NUL byte.
 std::string beforeNul(const std::string& text) { return text.substr(0, text.find('\0')); }
 
+// The maps a row names in its map column.
+namespace rowmap {
+constexpr auto META_STR = &GEImgHdrDcm::metaStrTags;
+constexpr auto STR = &GEImgHdrDcm::strTags;
+constexpr auto OB = &GEImgHdrDcm::obTags;
+constexpr auto SS = &GEImgHdrDcm::ssTags;
+constexpr auto SL = &GEImgHdrDcm::slTags;
+constexpr auto UL = &GEImgHdrDcm::ulTags;
+constexpr auto US = &GEImgHdrDcm::usTags;
+constexpr auto US_ARRAY = &GEImgHdrDcm::usArrayTags;
+}  // namespace rowmap
+
 // Stores a row's value, converted to the map's value type.
 template <class Map, class T>
 void setRow(Map& map, const DcmTagKey& key, const T& value) {
@@ -238,105 +250,23 @@ std::string GEImgHdrDcm::retDicomHdr(const GERdbHdr& rdb, const GEPrescanHdr& pr
 
 // ---------------------------------------------------------------- tag filling
 
-// Forms of the attribute rows' conditions and values.
-#define ALWAYS true
-#define V_LE(n) (version <= (n))
-#define NOT_NUL_LED(text) (!beginsWithNul(text))
-#define BOTH(a, b) ((a) && (b))
-#define GT(x, n) ((x) > (n))
-#define NE(x, n) ((x) != (n))
-#define EQ(x, n) ((x) == (n))
-#define EITHER(x, a, b) isEither(x, a, b)
-#define BIT(x, bit) hasBit(x, bit)
-#define V_GT(n) (version > (n))
-#define PICK(condition, a, b) ((condition) ? std::string(a) : std::string(b))
-#define FLOAT_SUM(a, b) static_cast<float>((a) + (b))
-#define WIDE(x) static_cast<std::int32_t>(x)
-#define ECHO_WINDOW_SET autoWindow().has_value()
-#define AUTO_WINDOW(value) autoWindow()->value
-#define RDB_REV(r) (rdb.size() != 0 && static_cast<double>(rdb.rdbRevision()) >= (r))
-#define PRESCAN_REV(r) (RDB_REV(r) && prescan.size() != 0)
-#define FIELD(section, getter) section.getter()
-#define CONV(converter, ...) converter(__VA_ARGS__)
-#define VERSION version
-#define LIT(value) value
-#define INSTANCE_UID instanceUid
-#define NUM(x, decimals) numToStr(x, decimals)
-#define PER(x, divisor) (static_cast<double>(x) / (divisor))
-#define JOIN(...) joinValues(__VA_ARGS__)
-#define META_STR_MAP metaStrTags
-#define STR_MAP strTags
-#define OB_MAP obTags
-#define SS_MAP ssTags
-#define SL_MAP slTags
-#define UL_MAP ulTags
-#define US_MAP usTags
-#define US_ARRAY_MAP usArrayTags
-#define BEGINS_WITH(text, prefix) ((text).rfind(prefix, 0) == 0)
-#define COLOUR (colour != 0)
-#define BY_COLOUR(colourValue, greyValue) (COLOUR ? (colourValue) : (greyValue))
-#define CHOOSE(condition, a, b) ((condition) ? (a) : (b))
-#define NOT_EMPTY(area) (!(area).empty())
-#define AREA(area) area
-#define SECTION_BYTES(section) section.retHdr(UNSET)
-#define DCM_ROW(group, element, name, map, condition, value) \
-  if (condition) setRow(map##_MAP, DcmTagKey(group, element), value);
-#define DCM_HAND_ROW(group, element, name, map, filler) filler(DcmTagKey(group, element));
-
 void GEImgHdrDcm::fillTags(const int& colour) {
   clearMaps();
   const std::string instanceUid = unpackUid(mrImgData.imageUid());
-#define DCM_TABLE(group)
+#include "DcmRowFill.inc"
 #include "DcmRowTables.inc"
-#undef DCM_TABLE
+#include "DcmRowFillEnd.inc"
 }
 
 void GEImgHdrDcm::fillRawTags(const GERdbHdr& rdb, const GEPrescanHdr& prescan) {
+  const auto rdbAtLeast = [&rdb](double revision) {
+    return rdb.size() != 0 && static_cast<double>(rdb.rdbRevision()) >= revision;
+  };
+  const auto prescanAtLeast = [&](double revision) { return rdbAtLeast(revision) && prescan.size() != 0; };
+#include "DcmRowFill.inc"
 #include "DcmRawRows.def"
+#include "DcmRowFillEnd.inc"
 }
-
-#undef ALWAYS
-#undef V_LE
-#undef NOT_NUL_LED
-#undef BOTH
-#undef GT
-#undef NE
-#undef EQ
-#undef EITHER
-#undef BIT
-#undef V_GT
-#undef PICK
-#undef FLOAT_SUM
-#undef WIDE
-#undef ECHO_WINDOW_SET
-#undef AUTO_WINDOW
-#undef RDB_REV
-#undef PRESCAN_REV
-#undef FIELD
-#undef CONV
-#undef VERSION
-#undef LIT
-#undef INSTANCE_UID
-#undef NUM
-#undef PER
-#undef JOIN
-#undef META_STR_MAP
-#undef STR_MAP
-#undef OB_MAP
-#undef SS_MAP
-#undef SL_MAP
-#undef UL_MAP
-#undef US_MAP
-#undef US_ARRAY_MAP
-#undef BEGINS_WITH
-#undef COLOUR
-#undef BY_COLOUR
-#undef CHOOSE
-#undef NOT_EMPTY
-#undef AREA
-#undef SECTION_BYTES
-#undef DCM_ROW
-#undef DCM_HAND_ROW
 
 void GEImgHdrDcm::studyReference(const DcmTagKey& key) {
   if (beginsWithNul(examData.refSopInstUid())) return;
