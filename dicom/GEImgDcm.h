@@ -22,8 +22,10 @@ class GEImgDcm : public GEImgHdrDcm {
   // pixels and their byte order.
   int assign(const int& ver, const int& order);
   // An image file (header and pixels), or bare pixel data for the header
-  // already held. 0, or UNSET after a line on stderr. An argument holding a
-  // NUL byte is bytes; otherwise a name that opens is a file.
+  // already held. 0, or UNSET after a line on stderr; but an image file whose
+  // header cannot be taken ends the process there with status 1, after
+  // "GEImgHdrDcm::assign: Can't init, leaving...". An argument holding a NUL
+  // byte is bytes; otherwise a name that opens is a file.
   int assign(const std::string& nameOrBytes);
 
   // The header's byte-order code.
