@@ -20,6 +20,7 @@
 
 #include "ByteAccess.h"
 #include "DcmSupport.h"
+#include "EndProcess.h"
 #include "HdrSource.h"
 #include "HdrTypes.h"
 
@@ -30,10 +31,7 @@ constexpr int WRITE_ATTEMPTS = 5;
 constexpr const char* PIXEL_DATA_NAME = "PixelData";
 constexpr const char* DICOM_STRING_SOURCE = "the DICOM string";
 
-[[noreturn]] void fatal(const char* prefix, const std::string& text) {
-  std::cerr << prefix << text << std::endl;
-  std::exit(1);
-}
+[[noreturn]] void fatal(const char* prefix, const std::string& text) { endProcess(prefix + text); }
 
 // Transfer syntax of a parsed file: that of its meta information, or for a
 // bare data set the one detected for the data set.

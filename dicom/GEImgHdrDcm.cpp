@@ -22,6 +22,7 @@
 #include "HdrTypes.h"
 #include "NumToStr.h"
 #include "PackedUid.h"
+#include "WholeHeader.h"
 
 using dcmsupport::hasBit;
 using dcmsupport::joinValues;
@@ -190,10 +191,7 @@ int GEImgHdrDcm::assign(const int& ver, const int& order) {
 }
 
 int GEImgHdrDcm::assign(const std::string& nameOrBytes) {
-  if (GEImgHdr::assign(nameOrBytes) != 0) {
-    std::cerr << "GEImgHdrDcm::assign: Can't init, leaving..." << std::endl;
-    std::exit(1);
-  }
+  wholehdr::exitUnlessLoaded(GEImgHdr::assign(nameOrBytes), "GEImgHdrDcm::assign");
   clearMaps();
   return 0;
 }

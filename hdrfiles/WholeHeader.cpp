@@ -1,8 +1,8 @@
 #include "WholeHeader.h"
 
-#include <cstdlib>
 #include <iostream>
 
+#include "EndProcess.h"
 #include "GEftype.h"
 #include "HdrSource.h"
 #include "HdrTables.h"
@@ -53,9 +53,7 @@ bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
 std::string initFailureLine(const char* who) { return std::string(who) + ": Can't init, leaving..."; }
 
 void exitUnlessLoaded(int status, const char* who) {
-  if (status == 0) return;
-  std::cerr << initFailureLine(who) << std::endl;
-  std::exit(1);
+  if (status != 0) endProcess(initFailureLine(who));
 }
 
 }  // namespace wholehdr

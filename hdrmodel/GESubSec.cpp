@@ -1,9 +1,10 @@
 #include "GESubSec.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include "EndProcess.h"
 
 void writebufSizeWarning() { std::cerr << "GESubSec::writebuf: " << "warning, sizes do not match!" << std::endl; }
 
@@ -55,16 +56,14 @@ void GESubSec::constructByInit(const std::string& className, const int& sectionI
                                const int& order) {
   name = className;
   if (init(sectionId, ver, order) != 0) {
-    std::cerr << name << "::" << className << ": " << "Can't init, leaving..." << std::endl;
-    std::exit(1);
+    endProcess(name + "::" + className + ": Can't init, leaving...");
   }
 }
 
 int GESubSec::assignOrExit(const int& sectionId, const std::string& bytes, const int& ver, const int& order,
                            const FieldList* list) {
   if (GESubSec::assign(sectionId, bytes, ver, order) != 0) {
-    std::cerr << name << "::assign: " << "Can't init, leaving..." << std::endl;
-    std::exit(1);
+    endProcess(name + "::assign: Can't init, leaving...");
   }
   fields = list;
   return 0;

@@ -28,6 +28,8 @@ inline constexpr AssignFailureRow kAssignFailures[] = {
 
 inline constexpr char ASSIGN_PREFIX[] = "ReconSupport::assign: ";
 
+// The message of a failure about `subject`, without the end of line.
+std::string assignFailureLine(AssignFailure f, const std::string& subject = "");
 // The whole message of a failure about `subject`, end of line included.
 std::string assignFailureText(AssignFailure f, const std::string& subject = "");
 // Writes the message on the standard error stream; a fatal failure then ends

@@ -1,7 +1,9 @@
 // Acquisition-table look-ups: pass and section to location and back, the
 // table-order slice numbers, output slice numbers, rotation and transpose.
-#include <cstdlib>
 #include <iostream>
+#include <string>
+
+#include "EndProcess.h"
 
 #include "RdbBits.h"
 #include "ReconSupport.h"
@@ -70,12 +72,10 @@ std::vector<int> ReconSupport::acqtblLoc(const int& location) const {
     const int divisor = spp < 1 ? 1 : spp;
     result = {location / divisor, location % divisor};
     if (result[0] <= rawHdr_.rdbHdr.npasses() - 1) return result;
-    std::cerr << kAcqtblLoc << "Location " << location << " wants a pass number of " << result[0]
-              << " that doesn't exist!" << std::endl;
-    std::exit(1);
+    endProcess(std::string(kAcqtblLoc) + "Location " + std::to_string(location) + " wants a pass number of " +
+               std::to_string(result[0]) + " that doesn't exist!");
   }
-  std::cerr << kAcqtblLoc << "Can't find data for this output slice number!" << std::endl;
-  std::exit(1);
+  endProcess(std::string(kAcqtblLoc) + "Can't find data for this output slice number!");
 }
 
 int ReconSupport::oslNum(const int& pass, const int& slice) const {

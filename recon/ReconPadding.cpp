@@ -3,10 +3,11 @@
 // Fermi filter, the rational scale factor, the gradient-warp set-up and the
 // list of corner points.
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include "AssignFailures.h"
+#include "EndProcess.h"
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
@@ -117,13 +118,13 @@ void ReconSupport::frequencyPadding(int dimX) {
 
   if (optQuiet(params_.optionMask) || dimX % 2 != 0) return;
   if (fppad_ + fnpad_ + g == freqFull_) return;
-  std::cerr << assignFailureText(AssignFailure::ZeroPaddingMismatch) << std::flush;
-  std::cout << "raw_fr_ = " << freqFull_ << std::endl
-            << "fppad = " << fppad_ << std::endl
-            << "fnpad = " << fnpad_ << std::endl
-            << "frame size = " << g << std::endl
-            << "starting/ending frame pt = " << frameStart_ << ", " << frameEnd_ << std::endl;
-  std::exit(1);
+  std::ostringstream figures;
+  figures << "raw_fr_ = " << freqFull_ << '\n'
+          << "fppad = " << fppad_ << '\n'
+          << "fnpad = " << fnpad_ << '\n'
+          << "frame size = " << g << '\n'
+          << "starting/ending frame pt = " << frameStart_ << ", " << frameEnd_ << '\n';
+  endProcess(assignFailureLine(AssignFailure::ZeroPaddingMismatch), figures.str());
 }
 
 void ReconSupport::phasePadding() {

@@ -1,10 +1,10 @@
 #include "ReconSupport.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
 #include "AssignFailures.h"
+#include "EndProcess.h"
 #include "GEftype.h"
 #include "KacqFile.h"
 #include "OneTimeNotes.h"
@@ -12,18 +12,23 @@
 
 // ---- the failure table ------------------------------------------------------------
 
-std::string assignFailureText(AssignFailure f, const std::string& subject) {
+std::string assignFailureLine(AssignFailure f, const std::string& subject) {
   const AssignFailureRow& row = kAssignFailures[static_cast<int>(f)];
   std::string text = row.prefixed ? ASSIGN_PREFIX : "";
   text += row.before;
   if (row.hasSubject) text += subject;
   text += row.after;
-  return text + "\n";
+  return text;
+}
+
+std::string assignFailureText(AssignFailure f, const std::string& subject) {
+  return assignFailureLine(f, subject) + "\n";
 }
 
 int assignFailure(AssignFailure f, const std::string& subject) {
-  std::cerr << assignFailureText(f, subject) << std::flush;
-  if (kAssignFailures[static_cast<int>(f)].fatal) std::exit(1);
+  const std::string line = assignFailureLine(f, subject);
+  if (kAssignFailures[static_cast<int>(f)].fatal) endProcess(line);
+  std::cerr << line << std::endl;
   return UNSET;
 }
 

@@ -1,18 +1,15 @@
 #include "Spline.h"
 
 #include <cstddef>
-#include <cstdlib>
-#include <iostream>
+
+#include "EndProcess.h"
 
 namespace {
 
 // End slopes above this select a natural end.
 constexpr double NATURAL_END = 9.9e29;
 
-[[noreturn]] void badXaInput() {
-  std::cerr << "Bad XA input to routine SPLINT" << std::endl;
-  std::exit(1);
-}
+[[noreturn]] void badXaInput() { endProcess("Bad XA input to routine SPLINT"); }
 
 }  // namespace
 
