@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "CheckedMath.h"
 #include "DcmFileFunctions.h"
 #include "GEftype.h"
 #include "HdrSource.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr const char* ASSIGN = "GEImgDcm::assign: ";
 constexpr const char* WRITE_OUT = "GEImgDcm::writeOut: ";
-
-// a x b, held at the limits of 64 bits instead of overflowing.
-long long saturatingMul(long long a, long long b) {
-  long long r = 0;
-  if (!__builtin_mul_overflow(a, b, &r)) return r;
-  return (a < 0) != (b < 0) ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-}
 
 }  // namespace
 
@@ -45,7 +39,7 @@ long long GEImgDcm::expectedPixSize() const {
   const long long w = imgCtrl.width();
   const long long h = imgCtrl.height();
   const long long d = imgCtrl.pixelDepth();
-  return saturatingMul(saturatingMul(w, h), d) / 8;
+  return checked::saturatingMul(checked::saturatingMul(w, h), d) / 8;
 }
 
 int GEImgDcm::takePixels(std::string data) {

@@ -57,9 +57,6 @@ bool isEither(const T& x, int a, int b) {
   return x == a || x == b;
 }
 
-// A text up to its first NUL byte.
-std::string beforeNul(const std::string& text) { return text.substr(0, text.find('\0')); }
-
 // The maps a row names in its map column.
 namespace rowmap {
 constexpr auto META_STR = &GEImgHdrDcm::metaStrTags;

@@ -200,7 +200,7 @@ int GEImgOrRawFile(const int& ver) {
 }
 
 std::string cleanHdrStr(const std::string& text) {
-  std::string out = text.substr(0, text.find('\0'));
+  std::string out = beforeNul(text);
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u >= 127)

@@ -21,6 +21,9 @@ struct ByteOrderFlags {
   void setFromDataOrder(int dataOrder) { swap = swapFor(dataOrder, hostOrder); }
 };
 
+// A header text up to (not including) its first NUL byte.
+inline std::string beforeNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+
 // Text returned for an absent text field, a failed conversion or a failed
 // header construction.
 inline constexpr char NOT_DEFINED[] = "Not Defined";

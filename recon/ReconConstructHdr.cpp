@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "CheckedMath.h"
 #include "GEftype.h"
 #include "PackedUid.h"
 #include "RdbBits.h"
@@ -15,7 +16,6 @@
 #include "ReconValues.h"
 
 using reconval::atLeastOne;
-using reconval::beforeNul;
 using reconval::low16;
 using reconval::low32;
 using reconval::nulPadded;
@@ -277,13 +277,14 @@ bool ReconSupport::acqTimeMs(int pass, int section, long long& out) const {
   float g = dur - static_cast<float>(k * d);
 
   // Counts from a malformed header divide as 1 when below 1; a time that is
-  // no int is not given.
+  // no int is not given. The sums of int-sized terms fit in 64 bits; a
+  // product by the pass that does not fit is far beyond the int range.
   int mi = 0;
-  __int128 ms = 0;
+  long long ms = 0;
   if (is3D_ != 0) {
     if (!mfast) g -= 120000.0f;
     if (!truncToInt(g / static_cast<float>(atLeastOne(n)), mi)) return false;
-    ms = static_cast<__int128>(p) * (mi + d) / 1000;
+    if (!checked::mul(p, mi + d, ms)) return false;
   } else {
     const long long h = rdb.rhnslices();
     int seq = 1;
@@ -291,9 +292,11 @@ bool ReconSupport::acqTimeMs(int pass, int section, long long& out) const {
     if (!truncToInt(g / static_cast<float>(atLeastOne(h)), mi)) return false;
     const long long s = sip(static_cast<int>(p), section);
     const long long tt = seq == 1 ? static_cast<long long>(m.fastPhases()) : m.locationsInAcquisition();
-    ms = (static_cast<__int128>(s) * mi + static_cast<__int128>(p) * (static_cast<__int128>(tt) * mi + d)) / 1000;
+    long long perPass = 0;
+    if (!checked::mul(p, tt * mi + d, perPass) || !checked::add(s * mi, perPass, ms)) return false;
   }
+  ms /= 1000;
   if (ms < std::numeric_limits<int>::min() || ms > std::numeric_limits<int>::max()) return false;
-  out = static_cast<long long>(ms);
+  out = ms;
   return true;
 }

@@ -3,11 +3,13 @@
 #include <iostream>
 #include <limits>
 
+#include "CheckedMath.h"
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
 namespace {
 
+using reconval::atLeastOne;
 using reconval::truncToInt;
 
 int bit(int word, int n) { return (word >> n) & 1; }
@@ -38,10 +40,10 @@ int ReconSupport::rawZEncodes(const int& pass) const {
   const GERdbHdr& rdb = rawHdr_.rdbHdr;
   const std::int64_t a = doZft_ != 0 && zipFactor_ > 1 ? zipFactor_ : 1;
   // In 64 bits: the product of header fields can exceed 32.
-  std::int64_t e = 2;
-  for (const std::int64_t f : {std::int64_t{rdb.nechoes()}, std::int64_t{rdb.acqViews()}, std::int64_t{rdb.frameSize()},
-                               std::int64_t{rdb.pointSize()}, a})
-    if (__builtin_mul_overflow(e, f, &e)) return passZEncodes(pass);
+  long long e = 2;
+  using wide = long long;
+  for (const wide f : {wide{rdb.nechoes()}, wide{rdb.acqViews()}, wide{rdb.frameSize()}, wide{rdb.pointSize()}, wide{a}})
+    if (!checked::mul(e, f, e)) return passZEncodes(pass);
   if (e <= 0) return passZEncodes(pass);
   const std::int64_t r = rcvPassBytes_ / e;
   if (r * e == rcvPassBytes_ && r <= std::numeric_limits<int>::max() && r >= std::numeric_limits<int>::min())
@@ -141,7 +143,7 @@ int ReconSupport::numfracZ() const {
   }
   // A malformed interpolation factor below 1 divides as 1.
   const int zip = rawHdr_.rdbHdr.zipFactor();
-  r = passSliceCount(UNSET) / (zip < 1 ? 1 : zip);
+  r = passSliceCount(UNSET) / atLeastOne(zip);
   if (r < 1)
     std::cerr << "ReconSupport::numfracZ: "
               << "The number of Z-encodes " << r << " is bad. Update rhuser2" << std::endl;

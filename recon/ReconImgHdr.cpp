@@ -9,6 +9,7 @@
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
+using reconval::atLeastOne;
 using reconval::putSeriesUid;
 using reconval::truncToInt;
 
@@ -80,7 +81,7 @@ int ReconSupport::imageHeaderSetUp() {
     mr.imatrix_X(s16);
     mr.imatrix_Y(s16);
     // A malformed size below 1 divides as 1.
-    const float spacing = rawMr.dfov() / static_cast<float>(size < 1 ? 1 : size);
+    const float spacing = rawMr.dfov() / static_cast<float>(atLeastOne(size));
     mr.pixelSpacingX(spacing);
     mr.pixelSpacingY(spacing);
   }

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "EndProcess.h"
-
 #include "RdbBits.h"
 #include "ReconSupport.h"
+#include "ReconValues.h"
+
+using reconval::atLeastOne;
 
 namespace {
 const char* const kAcqtblLoc = "ReconSupport::acqtblLoc: ";
@@ -69,7 +71,7 @@ std::vector<int> ReconSupport::acqtblLoc(const int& location) const {
   if (found) return result;
   if ((rawHdr_.rdbHdr.rdbFlags() & rdbbits::kSinglePhaseInfo) != 0) {
     if (is3D_ == 0) std::cerr << kAcqtblLoc << "RDB_SINGLE_PHASE_INFO is set for 2D!" << std::endl;
-    const int divisor = spp < 1 ? 1 : spp;
+    const int divisor = atLeastOne(spp);
     result = {location / divisor, location % divisor};
     if (result[0] <= rawHdr_.rdbHdr.npasses() - 1) return result;
     endProcess(std::string(kAcqtblLoc) + "Location " + std::to_string(location) + " wants a pass number of " +
@@ -96,7 +98,7 @@ int ReconSupport::oslNum(const int& pass, const int& slice) const {
     if (rhovl != 0) r -= rhovl * b;
     return r;
   }
-  const int g = numSlabs_ < 1 ? 1 : numSlabs_;
+  const int g = atLeastOne(numSlabs_);
   int r = e - k * (2 * (b % g) + 1);
   for (int i = 0; i < g * (b / g); ++i) r += perPass(passSliceCount_, i) - 2 * k;
   return r;

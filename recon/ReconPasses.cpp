@@ -10,6 +10,9 @@
 #include "OneTimeNotes.h"
 #include "RdbBits.h"
 #include "ReconSupport.h"
+#include "ReconValues.h"
+
+using reconval::atLeastOne;
 
 namespace {
 
@@ -62,12 +65,12 @@ int ReconSupport::passesAndSlabs() {
 
   unfoldPasses();
 
-  const int npasses = rdb.npasses() < 1 ? 1 : rdb.npasses();
+  const int npasses = atLeastOne<int>(rdb.npasses());
   const int slices = rdb.rhnslices();
   slicesPerPass_ = slices / npasses + (slices % npasses != 0 ? 1 : 0);
 
   // A malformed interpolation factor below 1 divides as 1.
-  const int zip = rdb.zipFactor() < 1 ? 1 : rdb.zipFactor();
+  const int zip = atLeastOne<int>(rdb.zipFactor());
   if (mr.scanSpacing() < 0.0f)
     mr.locationsInAcquisition(static_cast<std::int16_t>((slices - 2 * rdb.kissoffSlices()) / zip));
 
@@ -154,7 +157,7 @@ void ReconSupport::settleBaselineView() {
 int ReconSupport::sliceTables() {
   const GERdbHdr& rdb = rawHdr_.rdbHdr;
   const GEDataAcqTab& tab = rawHdr_.acqTab;
-  const int npasses = rdb.npasses() < 1 ? 1 : rdb.npasses();
+  const int npasses = atLeastOne<int>(rdb.npasses());
   const int spp = slicesPerPass_;
   const std::size_t slots = static_cast<std::size_t>(npasses) * static_cast<std::size_t>(spp);
   sliceEntry_.assign(slots, 0);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CheckedMath.h"
 #include "RescaleKernel.h"
 
 namespace {
@@ -16,12 +17,7 @@ const char* const kSetup = "ReconSupport::rescaleSetup: ";
 // as 0, and a product beyond the 64-bit range stays at its largest value (no
 // table of that size can be made).
 std::array<std::int64_t, 5> tableDims(std::int64_t V, int P, int S, int Ny, int Nx) {
-  const auto times = [](std::int64_t a, int b) {
-    std::int64_t r = 0;
-    if (__builtin_mul_overflow(a, static_cast<std::int64_t>(b < 0 ? 0 : b), &r))
-      return std::numeric_limits<std::int64_t>::max();
-    return r;
-  };
+  const auto times = [](std::int64_t a, int b) -> std::int64_t { return checked::saturatingMul(a, b < 0 ? 0 : b); };
   const std::int64_t col = V, row = times(V, Nx), slice = times(row, Ny), pass = times(slice, S);
   return {times(pass, P), pass, slice, row, col};
 }

@@ -11,6 +11,9 @@
 #include "AssignFailures.h"
 #include "RdbBits.h"
 #include "ReconSupport.h"
+#include "ReconValues.h"
+
+using reconval::atLeastOne;
 
 namespace {
 
@@ -54,7 +57,7 @@ int ReconSupport::scalesAndOrientation() {
 
   weighReceivers();
   // A receiver count below 1 divides as 1.
-  rcvPassBytes_ = rdb.passBytes() / (numReceivers_ < 1 ? 1 : numReceivers_);
+  rcvPassBytes_ = rdb.passBytes() / atLeastOne(numReceivers_);
 
   if (isGridded() != 0 && (rdb.acqFlags() & kFractionalK) != 0)
     std::cerr << ASSIGN_PREFIX << "!Warning! Gridding and fractional k-space are "

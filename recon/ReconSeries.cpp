@@ -13,7 +13,6 @@
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
-using reconval::beforeNul;
 using reconval::nulPadded;
 using reconval::putSeriesUid;
 

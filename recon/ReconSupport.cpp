@@ -8,7 +8,10 @@
 #include "GEftype.h"
 #include "KacqFile.h"
 #include "OneTimeNotes.h"
+#include "ReconValues.h"
 #include "WholeHeader.h"
+
+using reconval::atLeastOne;
 
 // ---- the failure table ------------------------------------------------------------
 
@@ -125,7 +128,7 @@ int ReconSupport::loadRawHeader(const ReconParams& params) {
   // The zip factor divides later: 0 is repaired in the header, and the
   // member is at least 1 also where the version has no such field.
   if (rdb.zipFactor() == 0) rdb.zipFactor(static_cast<std::int16_t>(1));
-  zipFactor_ = rdb.zipFactor() < 1 ? 1 : rdb.zipFactor();
+  zipFactor_ = atLeastOne<int>(rdb.zipFactor());
   return 0;
 }
 
@@ -173,7 +176,7 @@ int ReconSupport::applyImageSize(bool quiet) {
   if (size % 2 != 0) size += 1;
   // A malformed old size below 1 divides as 1.
   const int old = rawHdr_.rdbHdr.rhimsize();
-  inPlaneScale_ = static_cast<float>(size) / static_cast<float>(old < 1 ? 1 : old);
+  inPlaneScale_ = static_cast<float>(size) / static_cast<float>(atLeastOne(old));
   const auto s16 = static_cast<std::int16_t>(size);
   rawHdr_.rdbHdr.rhimsize(s16);
   rawHdr_.mrImgData.imatrix_X(s16);

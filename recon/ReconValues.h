@@ -1,8 +1,7 @@
 // Conversions the set-up and the header construction share: floating values
 // cut to integers only when they are representable, integers kept at a
-// field's width, header texts taken up to their first NUL or padded with
-// NULs to the field they replace, and packed series UIDs written over the
-// whole of their field.
+// field's width, header texts padded with NULs to the field they replace,
+// and packed series UIDs written over the whole of their field.
 #pragma once
 
 #include <cmath>
@@ -52,8 +51,5 @@ inline int putSeriesUid(GESeriesData& series, const std::string& packed) {
   const int width = GESeriesData::seriesUidLoc(series.getVersion()).size;
   return series.seriesUid(width > 0 ? nulPadded(packed, static_cast<std::size_t>(width)) : packed);
 }
-
-// A header text up to (not including) its first NUL.
-inline std::string beforeNul(const std::string& s) { return s.substr(0, s.find('\0')); }
 
 }  // namespace reconval

@@ -30,7 +30,6 @@ std::string nulPadded(std::string s, std::size_t n) {
   s.resize(n, '\0');
   return s;
 }
-std::string beforeNul(const std::string& s) { return s.substr(0, s.find('\0')); }
 
 // A 32-byte UID field holds the identifier's first 32 bytes.
 void expectUid(const std::string& field, const std::string& uid) {
