@@ -19,11 +19,6 @@ struct RunEnded {
 // run with status 1.
 [[noreturn]] void endRun(std::string_view message = {});
 
-// Header type codes of ImgHdrSettings::headerType.
-inline constexpr std::int32_t HDR_5X = 2;
-inline constexpr std::int32_t HDR_LX = 4;
-inline constexpr std::int32_t HDR_DICOM = 8;
-
 // A value of the command line as strtol reads it in base 10 (leading blanks
 // and a sign allowed, trailing characters ignored, no digits reads 0), held
 // within the range of a 32-bit int.

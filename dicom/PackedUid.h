@@ -14,6 +14,9 @@ inline constexpr char UID_ROOT[] = "1.2.840.113619.2.156";
 // UID_ROOT, end code included.
 std::string packUid(const std::string& text);
 
+// A newly generated UID under UID_ROOT, packed, end code included.
+inline std::string newPackedUid() { return packUid(""); }
+
 // Unpacks packed UID bytes, high nibble first. The first end code appends
 // one NUL character and stops. Empty input yields a new UID under UID_ROOT
 // in a 65-byte string padded with NUL characters.

@@ -27,11 +27,6 @@ namespace {
 const char* const kPrefix = "ReconSupport::constructHdr: ";
 constexpr double kPi = 3.141592653589793;
 
-// Header types of the request.
-constexpr int kHeader5X = 2;
-constexpr int kHeaderLX = 4;
-constexpr int kHeaderDicom = 8;
-
 // Imaging-option bits of the MR image section.
 constexpr std::int32_t kFastMultiPhase = 0x8000;
 constexpr std::int32_t kEchoGroupsOverPasses = 0x4000000;
@@ -55,8 +50,8 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
   if (!cardiac && S.pass >= 0 && S.pass < rdb.npasses()) pass = S.pass;
 
   int v = imgVersion_;
-  if (S.headerType == kHeader5X) v = 1;
-  if (S.headerType == kHeaderLX) v = 3;
+  if (S.headerType == HDR_5X) v = 1;
+  if (S.headerType == HDR_LX) v = 3;
 
   const std::string converted = imgHdr_.retHdr(v);
   // A failed conversion is reported by the conversion; its text must never
@@ -137,7 +132,7 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
   work.histData.maxPixel(low16(S.maxValue));
 
   mr.imageNumber(low16(S.imageNumber));
-  mr.imageUid(packUid(""));
+  mr.imageUid(newPackedUid());
 
   mr.rasLetter(L.axisLetter);
   mr.sliceLocation(L.location);
@@ -253,7 +248,7 @@ std::string ReconSupport::constructHdr(const ImgHdrSettings& S) const {
     if (truncToInt(mr.velocityEncodeScale() * kPi, venc)) mr.velocityEncoding(low16(venc));
   }
 
-  if (S.headerType == kHeaderDicom) return work.retDicomHdr(rdb, rawHdr_.prescanHdr, S.colour);
+  if (S.headerType == HDR_DICOM) return work.retDicomHdr(rdb, rawHdr_.prescanHdr, S.colour);
   // The image's own UID is kept only in DICOM output.
   mr.imageUid(std::string(mr.imageUid().size(), '\0'));
   return work.retHdr(UNSET);

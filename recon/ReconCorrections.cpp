@@ -93,7 +93,7 @@ bool ReconSupport::rescaleSlice(const char* prefix, int pass, int slice, int dir
 }
 
 void ReconSupport::rescalePoint(const RescaleSlice& g, int ix, int iy, unsigned what, RescalePoint& pt) const {
-  using namespace rescalebits;
+  using namespace rescalecorr;
   const Matrix3& R = *g.R;
   const double off[3] = {ix * gwPixelX_, iy * gwPixelY_, 0.0};
   std::vector<double>& q = pt.q;
@@ -101,7 +101,7 @@ void ReconSupport::rescalePoint(const RescaleSlice& g, int ix, int iy, unsigned 
 
   if ((what & (kJacobian | kMbDiag | kMbFull)) != 0) gradwarpJacobian(pt.G, pt.det, q[0], q[1], q[2]);
 
-  if ((what & kWarp) != 0 || ((what & kMaxwell) != 0 && rsNoZShift_ == 0)) {
+  if ((what & kWarpedPosition) != 0 || ((what & kMaxwell) != 0 && rsNoZShift_ == 0)) {
     gradwarpShift(pt.D, q[0], q[1], q[2]);
     for (std::size_t i = 0; i < 3; ++i) {
       pt.w[i] = off[i];
@@ -150,7 +150,7 @@ void ReconSupport::rescalePoint(const RescaleSlice& g, int ix, int iy, unsigned 
 
 std::vector<double> ReconSupport::genRescaleCorrections(const int& fixedDim, int fixedIndex, const int& pass,
                                                         const int& doWhat, const int& procFlag) const {
-  using namespace rescalebits;
+  using namespace rescalecorr;
   std::vector<double> result;
   if (doWhat == 0) return result;
   if (!rescaleReady_) {
@@ -158,43 +158,32 @@ std::vector<double> ReconSupport::genRescaleCorrections(const int& fixedDim, int
     return result;
   }
   std::size_t K = 0, mbOffset = 0;
-  unsigned what = 0;
-  switch (doWhat) {
-    case 1:
+  const unsigned what = static_cast<unsigned>(doWhat);
+  switch (what) {
+    case kWarpedPosition:
+    case kJacobian:
       K = 1;
-      what = kWarp;
       break;
-    case 2:
-      K = 1;
-      what = kJacobian;
-      break;
-    case 4:
+    case kMaxwell:
+    case kMbDiag:
       K = 3;
-      what = kMaxwell;
       break;
-    case 8:
-      K = 3;
-      what = kMbDiag;
-      break;
-    case 16:
+    case kMbFull:
       K = 9;
-      what = kMbFull;
       break;
-    case 12:
+    case kMaxwellMbDiag:
       K = 6;
       mbOffset = 3;
-      what = kMaxwell | kMbDiag;
       break;
-    case 20:
+    case kMaxwellMbFull:
       K = 12;
       mbOffset = 3;
-      what = kMaxwell | kMbFull;
       break;
     default:
       std::cerr << kGen << "The 'doWhat' value of " << doWhat << " is not configured" << std::endl;
       return result;
   }
-  if (doWhat == 1 && static_cast<unsigned>(procFlag) > 2u) {
+  if (what == kWarpedPosition && static_cast<unsigned>(procFlag) > 2u) {
     std::cerr << kGen << "The processing flag value of " << procFlag << " is unrecognized" << std::endl;
     return result;
   }
@@ -241,7 +230,7 @@ std::vector<double> ReconSupport::genRescaleCorrections(const int& fixedDim, int
     std::cerr << kGen << gap << std::endl;
     return result;
   }
-  const std::size_t c = doWhat == 1 ? static_cast<std::size_t>(2 - procFlag) : 2;
+  const std::size_t c = what == kWarpedPosition ? static_cast<std::size_t>(2 - procFlag) : 2;
 
   result.assign(static_cast<std::size_t>(outer) * static_cast<std::size_t>(inner) * K, 0.0);
   RescaleSlice g;
@@ -266,8 +255,8 @@ std::vector<double> ReconSupport::genRescaleCorrections(const int& fixedDim, int
         for (std::size_t m = 0; m < 3; ++m) result[base + mbOffset + m] = pt.mb[m];
       if ((what & kMbFull) != 0)
         for (std::size_t m = 0; m < 9; ++m) result[base + mbOffset + m] = pt.mb[m];
-      if (doWhat == 1) result[base] = pt.w[c];
-      if (doWhat == 2) result[base] = pt.det;
+      if (what == kWarpedPosition) result[base] = pt.w[c];
+      if (what == kJacobian) result[base] = pt.det;
     }
   }
   return result;

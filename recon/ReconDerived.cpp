@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CheckedMath.h"
+#include "RdbBits.h"
 #include "ReconSupport.h"
 #include "ReconValues.h"
 
@@ -182,7 +183,7 @@ float ReconSupport::phaseTime(const int& index, const float& start, const float&
 }
 
 int ReconSupport::respPhases() const {
-  if ((rawHdr_.rdbHdr.acqFlags() & 2) == 0) return UNSET;
+  if ((rawHdr_.rdbHdr.acqFlags() & rdbbits::kCardiac) == 0) return UNSET;
   const std::int32_t examTime = rawHdr_.examData.examDateTime();
   int r = 0;
   if (optionBit1() != 0) {

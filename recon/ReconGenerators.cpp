@@ -102,7 +102,7 @@ void ReconSupport::setPhaseScale(const float& scale) {
     rsYCoords_[i] = static_cast<double>(scale) * static_cast<double>(i) + m * (1.0 - static_cast<double>(scale));
   rawHdr_.rdbHdr.phase_scale(scale);
   if (scale == 1.0f)
-    scaleFlags_ &= ~2;
+    scaleFlags_ &= ~scaleflags::kPhaseScale;
   else if (scaleFlags2_ != 0)
-    scaleFlags_ |= 2;
+    scaleFlags_ |= scaleflags::kPhaseScale;
 }

@@ -105,13 +105,18 @@ inline constexpr std::int32_t OPT_NO_GRADWARP = 4;
 inline bool optQuiet(std::int32_t mask) { return (mask & (OPT_ALL | OPT_QUIET)) != 0; }
 inline bool optNoGradwarp(std::int32_t mask) { return (mask & (OPT_ALL | OPT_NO_GRADWARP)) != 0; }
 
-// The request for one output image header. Header types: 2 5X, 4 LX, 8 DICOM.
+// Header type codes of ImgHdrSettings::headerType.
+inline constexpr std::int32_t HDR_5X = 2;
+inline constexpr std::int32_t HDR_LX = 4;
+inline constexpr std::int32_t HDR_DICOM = 8;
+
+// The request for one output image header.
 struct ImgHdrSettings {
   std::int16_t rawDataSize = UNSET;
   std::int16_t collapseType = UNSET;
   std::int32_t seriesMult = 0;
   std::int32_t seriesOffset = 0;
-  std::int32_t headerType = 2;
+  std::int32_t headerType = HDR_5X;
   std::int32_t imageNumber = 1;
   std::int32_t receiverNumber = UNSET;
   std::int32_t echoIndex = 0;

@@ -67,13 +67,13 @@ void ReconSupport::Rescale(const RescaleRequest& request) const {
 
   // Corrections: checked before the data is touched.
   const bool corrected = jacobianMode || warpMode;
-  const int genWhat = warpMode ? 1 : 2;
+  const int genWhat = static_cast<int>(warpMode ? rescalecorr::kWarpedPosition : rescalecorr::kJacobian);
   const int fixedDim = dir == 0 ? 1 : 0;
   std::vector<double> onDemand;
   if (corrected) {
     if (!noCorrTables_) {
       const bool filled =
-          (rsDoWhat_ & 2) != 0 && static_cast<std::int64_t>(gwCorrTable_.size()) == gwCorrDims_[0] && p < rsNumPasses_;
+          (rsDoWhat_ & rescalesetup::kGradwarp) != 0 && static_cast<std::int64_t>(gwCorrTable_.size()) == gwCorrDims_[0] && p < rsNumPasses_;
       if (!filled) return refuse(kRescale, "Gradwarp corrections were not computed!");
     } else {
       if (outerCount > 0) {
@@ -198,9 +198,10 @@ void ReconSupport::Rescale(const RescaleRequest& request) const {
 int ReconSupport::postRescale(float* data, const std::vector<std::int64_t>& flOff, const std::vector<int>& flDir,
                               const int& pass, const int& slice, const int& ops) const {
   // With both MB bits set up, the diagonal form is the one the set-up built.
-  const int setUp = (rsDoWhat_ & 4) != 0 ? (rsDoWhat_ & ~8) : rsDoWhat_;
+  using namespace rescalesetup;
+  const int setUp = (rsDoWhat_ & kMbDiag) != 0 ? (rsDoWhat_ & ~kMbFull) : rsDoWhat_;
   const auto selected = [&](int bit) { return (setUp & bit) != 0 && (ops == -1 || (ops & bit) != 0); };
-  const bool maxwell = selected(0x10), fullMb = selected(8), mb = selected(4);
+  const bool maxwell = selected(kMaxwell), fullMb = selected(kMbFull), mb = selected(kMbDiag);
   if (!maxwell && !fullMb && !mb) {
     refuse(kPost, "No operation was specified, returning...");
     return 1;
@@ -243,7 +244,8 @@ int ReconSupport::postRescale(float* data, const std::vector<std::int64_t>& flOf
   const long long sliceStride = oneSlice ? 0 : rsStrides_[0];
   const int first = oneSlice ? slice : 0, last = oneSlice ? slice + 1 : ns;
 
-  const int code = (maxwell ? 4 : 0) + (fullMb ? 16 : (mb ? 8 : 0));
+  const int code = static_cast<int>((maxwell ? rescalecorr::kMaxwell : 0u) |
+                                    (fullMb ? rescalecorr::kMbFull : (mb ? rescalecorr::kMbDiag : 0u)));
   const std::size_t w = (maxwell ? 3u : 0u) + (fullMb ? 9u : (mb ? 3u : 0u));
   const std::size_t mbOffset = maxwell ? 3 : 0;
   std::vector<double> onDemand;

@@ -29,7 +29,6 @@ void printRows(const ReconSupport::Matrix3& m) {
 
 int ReconSupport::rescaleSetup(const int& doWhat, const int& noZShift, const int& singleSet,
                                const std::vector<float>& vencs) {
-  using namespace rescalebits;
   const GERdbHdr& rdb = rawHdr_.rdbHdr;
   rsNoZShift_ = acqIs3D() != 0 ? noZShift : 0;
   rsNumFlowDirs_ = singleSet == 0 ? 3 : 1;
@@ -43,15 +42,15 @@ int ReconSupport::rescaleSetup(const int& doWhat, const int& noZShift, const int
   rsNy_ = phaseSize_ / (1 + d);
   rsNx_ = freqSize_;
   rsStrides_ = {rsNy_ * rsNx_, rsNx_, 1};
-  const bool fullMb = (doWhat & 8) != 0;
+  const bool fullMb = (doWhat & rescalesetup::kMbFull) != 0;
   const int P = rsNumPasses_, S = slicesPerPass_;
   gwCorrDims_ = tableDims(4, P, S, rsNy_, rsNx_);
   mbCorrDims_ = tableDims(fullMb ? 9 : 3, P, S, rsNy_, rsNx_);
   maxwellCorrDims_ = tableDims(3, P, S, rsNy_, rsNx_);
 
   // Positions scaled about half the gradient-warp image size.
-  const float fs = (scaleFlags_ & 1) != 0 ? rdb.freq_scale() : 1.0f;
-  const float ps = (scaleFlags_ & 2) != 0 ? rdb.phase_scale() : 1.0f;
+  const float fs = (scaleFlags_ & scaleflags::kFreqScale) != 0 ? rdb.freq_scale() : 1.0f;
+  const float ps = (scaleFlags_ & scaleflags::kPhaseScale) != 0 ? rdb.phase_scale() : 1.0f;
   rsXCoords_.assign(static_cast<std::size_t>(rsNx_ < 0 ? 0 : rsNx_), 0.0);
   rsYCoords_.assign(static_cast<std::size_t>(rsNy_ < 0 ? 0 : rsNy_), 0.0);
   for (std::size_t i = 0; i < rsXCoords_.size(); ++i)
@@ -69,9 +68,9 @@ int ReconSupport::rescaleSetup(const int& doWhat, const int& noZShift, const int
     for (std::size_t k = 0; k < row.size(); ++k) row[k] = sip(pass, static_cast<int>(k));
   }
 
-  if ((doWhat & ~1) == 0) return 0;
+  if ((doWhat & ~rescalesetup::kNoEffect) == 0) return 0;
 
-  const bool diagMb = (doWhat & 4) != 0;
+  const bool diagMb = (doWhat & rescalesetup::kMbDiag) != 0;
   const bool mb = diagMb || fullMb;
   if (mb) {
     for (std::size_t i = 0; i < vencs_.size(); ++i)
@@ -89,7 +88,7 @@ int ReconSupport::rescaleSetup(const int& doWhat, const int& noZShift, const int
       return 1;
     }
   }
-  const bool gw = (doWhat & 2) != 0, maxwell = (doWhat & 16) != 0;
+  const bool gw = (doWhat & rescalesetup::kGradwarp) != 0, maxwell = (doWhat & rescalesetup::kMaxwell) != 0;
   const bool tables = !noCorrTables_;
   if (tables) {
     // Every handled slice must have a rotation, a corner and (for MB) an RX
@@ -141,13 +140,12 @@ int ReconSupport::rescaleSetup(const int& doWhat, const int& noZShift, const int
 
   // The diagonal form wins when both MB forms are requested.
   unsigned what = 0;
-  if (gw || mb) what |= kJacobian;
-  if (gw) what |= kWarp;
-  if (maxwell) what |= kMaxwell;
+  if (gw) what |= rescalecorr::kJacobian | rescalecorr::kWarpedPosition;
+  if (maxwell) what |= rescalecorr::kMaxwell;
   if (diagMb)
-    what |= kMbDiag;
+    what |= rescalecorr::kMbDiag;
   else if (fullMb)
-    what |= kMbFull;
+    what |= rescalecorr::kMbFull;
 
   bool traced = false;
   RescaleSlice g;

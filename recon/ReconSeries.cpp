@@ -27,7 +27,7 @@ int ReconSupport::seriesIdentifiers() {
 }
 
 void ReconSupport::ensureSeriesUid(std::int16_t key) {
-  if (seriesUids_.find(key) == seriesUids_.end()) seriesUids_[key] = packUid("");
+  if (seriesUids_.find(key) == seriesUids_.end()) seriesUids_[key] = newPackedUid();
 }
 
 void ReconSupport::markPulseSequenceName() {

@@ -8,6 +8,7 @@
 #include "GEftype.h"
 #include "KacqFile.h"
 #include "OneTimeNotes.h"
+#include "RdbBits.h"
 #include "ReconValues.h"
 #include "WholeHeader.h"
 
@@ -114,8 +115,8 @@ int ReconSupport::loadRawHeader(const ReconParams& params) {
   noZeroPad_ = params_.noZeroPad;
   if (params_.forceCardiac != 0) {
     const std::int16_t flags = rdb.acqFlags();
-    forcedCardiac_ = (flags & 2) == 0 ? 1 : 0;
-    rdb.acqFlags(static_cast<std::int16_t>(flags | 2));
+    forcedCardiac_ = (flags & rdbbits::kCardiac) == 0 ? 1 : 0;
+    rdb.acqFlags(static_cast<std::int16_t>(flags | rdbbits::kCardiac));
   }
   cardWinStart_ = params_.cardWinStart;
   cardWinEnd_ = params_.cardWinEnd;
@@ -123,7 +124,7 @@ int ReconSupport::loadRawHeader(const ReconParams& params) {
   if (applyImageSize(quiet) != 0) return UNSET;
   applyImageTypeBits();
 
-  if ((rdb.rhdacqctrl() & 1) != 0 && rdb.nex() != 1) return assignFailure(AssignFailure::MultipleNex);
+  if ((rdb.rhdacqctrl() & rdbbits::kRawData) != 0 && rdb.nex() != 1) return assignFailure(AssignFailure::MultipleNex);
 
   // The zip factor divides later: 0 is repaired in the header, and the
   // member is at least 1 also where the version has no such field.

@@ -37,6 +37,36 @@ struct ImgLocation {
   int yKept = UNSET;  // ... of the y edge
 };
 
+// What ReconSupport::rescaleSetup is asked to set up (bits of its doWhat,
+// held as rsDoWhat_), and what postRescale is asked to apply (bits of ops).
+namespace rescalesetup {
+inline constexpr int kNoEffect = 1;   // accepted, sets nothing up
+inline constexpr int kGradwarp = 2;   // gradient-warp table
+inline constexpr int kMbDiag = 4;     // MB correction table, diagonal form
+inline constexpr int kMbFull = 8;     // MB correction table, full form
+inline constexpr int kMaxwell = 16;   // Maxwell table
+}  // namespace rescalesetup
+
+// Bits of ReconSupport::scaleFlags: which of the header's scale factors the
+// rescaling grid applies.
+namespace scaleflags {
+inline constexpr int kFreqScale = 1;   // GERdbHdr::freq_scale
+inline constexpr int kPhaseScale = 2;  // GERdbHdr::phase_scale
+}  // namespace scaleflags
+
+// What ReconSupport::genRescaleCorrections is asked to compute (its doWhat):
+// a single value, or the Maxwell terms followed by one MB form. The per-point
+// kernel takes the same bits.
+namespace rescalecorr {
+inline constexpr unsigned kWarpedPosition = 1;  // the warped position along one direction
+inline constexpr unsigned kJacobian = 2;        // the Jacobian determinant
+inline constexpr unsigned kMaxwell = 4;         // the three Maxwell terms
+inline constexpr unsigned kMbDiag = 8;          // the three diagonal MB corrections
+inline constexpr unsigned kMbFull = 16;         // the MB correction matrix
+inline constexpr unsigned kMaxwellMbDiag = kMaxwell | kMbDiag;
+inline constexpr unsigned kMaxwellMbFull = kMaxwell | kMbFull;
+}  // namespace rescalecorr
+
 // The members of ReconSupport that its init sets, with the values init sets
 // them to: init assigns a fresh copy of this part, so the values are written
 // once. Member names as in ReconSupport.
@@ -227,8 +257,7 @@ class ReconSupport : private ReconSupportState {
   // ---- rescaling ----
   // The corrections work in centimetres in the magnet frame. The set-up
   // fixes the grid, the slice positions and the Maxwell matrices and fills
-  // the requested tables (2 gradient warp, 4 diagonal MB, 8 full MB,
-  // 16 Maxwell); with both MB bits the diagonal form is the one set up (the
+  // the requested tables (rescalesetup:: bits); with both MB bits the diagonal form is the one set up (the
   // MB table keeps nine slots per point, the first three filled). MB
   // requests need three held velocity encodings; a location without a
   // rotation (or RX rotation) uses entry 0's, and when entry 0 or the
@@ -237,7 +266,7 @@ class ReconSupport : private ReconSupportState {
   int rescaleSetup(const int& doWhat, const int& noZShift, const int& singleSet, const std::vector<float>& vencs);
   // The corrections of one plane of points (a slice, a row across the
   // slices or a column across the slices), computed as the set-up's tables
-  // hold them; requests 1, 2, 4, 8, 16, 12, 20. Empty, with a message, on a
+  // hold them; the requests of rescalecorr::. Empty, with a message, on a
   // refusal.
   std::vector<double> genRescaleCorrections(const int& fixedDim, int fixedIndex, const int& pass, const int& doWhat,
                                             const int& procFlag) const;
@@ -343,23 +372,25 @@ class ReconSupport : private ReconSupportState {
   static int isMfastPsd(const std::string& name);
   static std::string readLine(std::istream& in);
 
-  // ---- header flag tests ----
+  // ---- header flag tests (0 or 1 unless a width is given) ----
+  // optionFlags bit 1: user value 4 gives the respiratory phases; extra 3-D
+  // series numbers; the velocity encoding is filled in.
   int optionBit1() const;
-  int optionBit7() const;
-  int isDoubled() const;
-  int acqIs3D() const;
-  int acqIs3DOrBit0() const;
-  int rdbBit0Clear() const;
-  int isGridded() const;
-  double gridOversampling() const;
-  int gridCtrlBit3() const;
-  int gridCtrlBit4() const;
-  int gridCtrlBits6to8() const;
-  int gridCtrlBits9to13() const;
-  int packedCode0() const;
-  int packedCode1() const;
-  int packedCode2() const;
-  int user2Flag() const;
+  int optionBit7() const;        // optionFlags bit 7 (not relied on)
+  int isDoubled() const;         // acqFlags bit 8: the phase size is doubled
+  int acqIs3D() const;           // acqFlags bit 6: a 3-D acquisition
+  int acqIs3DOrBit0() const;     // acqFlags bit 6 when set, else bit 0 (not relied on)
+  int rdbBit0Clear() const;      // 1 when rdbFlags bit 0 is clear (not relied on)
+  int isGridded() const;         // gridCtrl bit 0: gridding on (0 for an UNSET word)
+  double gridOversampling() const;  // gridCtrl bit 2: oversampling 2.0, else 1.0
+  int gridCtrlBit3() const;      // gridCtrl bit 3 (not relied on)
+  int gridCtrlBit4() const;      // gridCtrl bit 4 (not relied on)
+  int gridCtrlBits6to8() const;  // gridCtrl bits 6-8, 0 to 7 (not relied on)
+  int gridCtrlBits9to13() const;  // gridCtrl bits 9-13, 0 to 31 (not relied on)
+  int packedCode0() const;       // packed codes bits 0-2, 0 to 7 (not relied on)
+  int packedCode1() const;       // packed codes bits 3-10, 0 to 255 (not relied on)
+  int packedCode2() const;       // packed codes bits 11-18, 0 to 255 (not relied on)
+  int user2Flag() const;         // rhuser2 bit 0: the word holds a Z-encode count
 
   // ---- derived values ----
   int calcFullyres() const;

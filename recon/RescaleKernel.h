@@ -8,14 +8,10 @@
 
 #include "ReconSupport.h"
 
-// What rescalePoint computes (bits).
-namespace rescalebits {
-constexpr unsigned kJacobian = 1;  // derivative matrix and its determinant
-constexpr unsigned kWarp = 2;      // the three warped positions
-constexpr unsigned kMaxwell = 4;   // the Maxwell terms
-constexpr unsigned kMbDiag = 8;    // the diagonal MB corrections
-constexpr unsigned kMbFull = 16;   // the inverse MB matrix
-}  // namespace rescalebits
+// What rescalePoint computes: the bits of a correction request
+// (rescalecorr::). kWarpedPosition gives the three warped positions,
+// kJacobian the derivative matrix and its determinant (the MB forms compute
+// them as well), kMbFull the inverse MB matrix.
 
 struct ReconSupport::RescaleSlice {
   const Matrix3* R = nullptr;     // rotation of the location (or of entry 0)
