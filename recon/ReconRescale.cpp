@@ -17,181 +17,240 @@ const char* const kPost = "ReconSupport::postRescale: ";
 void refuse(const char* prefix, const std::string& message) { std::cerr << prefix << message << std::endl; }
 }  // namespace
 
-void ReconSupport::Rescale(const RescaleRequest& request) const {
-  const RescaleRequest& r = request;
-  if (r.jacobian != 0 && r.imageType == 1) return;
-  if (r.direction > 2) return refuse(kRescale, "Bad rescaling direction");
-  if (r.direction == 0 && (acqIs3D() == 0 || r.slice != UNSET))
-    return refuse(kRescale, "Rescaling along the slice direction is not possible");
-  if (r.imageType < 0 || r.imageType > 2)
-    return refuse(kRescale, "Unrecognized image type of: " + std::to_string(r.imageType));
-  if (r.floatData != nullptr && r.complexData != nullptr) return refuse(kRescale, "Can't rescale two sets of data");
-  if (r.floatData == nullptr && r.complexData == nullptr) return refuse(kRescale, "No data to rescale");
-  if (r.gradwarp != 0 && r.jacobian != 0)
-    return refuse(kRescale, "Can't do gradwarp and Jacobian corrections together");
+// What the checks of one Rescale call fix: the direction, the pass, the
+// positions along the direction and the runs of points.
+struct ReconSupport::RescaleRun {
+  const RescaleRequest* r = nullptr;
+  unsigned dir = 0;
+  int p = 0;   // the handled pass
+  int ns = 0;  // its slices
+  const std::vector<double>* positions = nullptr;
+  long long n = 0;  // points per run
+  bool jacobianMode = false, warpMode = false, oneSlice = false;
+  long long sliceStride = 0, runStride = 0;
+  int outerCount = 0, innerCount = 0;
+  std::size_t component = 0;  // the warped position's component along the direction
+  // The outer position o stands for: the requested slice when one is given
+  // (directions 1 and 2), else o itself.
+  int outerNumber(int o) const { return dir != 0 && oneSlice ? r->slice : o; }
+};
 
-  const int p = rescalePass(r.pass);
-  const int ns = rescaleSliceCount(p);
-  const unsigned dir = r.direction;
+// Where one run starts: (slice, row, column) of run coordinate 0 and the
+// data index there.
+struct ReconSupport::RescalePlace {
+  long long s = 0, y = 0, xcol = 0, base = 0;
+};
+
+// The run's positions in ascending order and the working vectors of the
+// splines.
+struct ReconSupport::RescaleBuffers {
+  std::vector<double> x, ch1, ch2, target, d2a, d2b;
+  std::vector<std::size_t> runIndex;
+  double lo = 0.0, hi = 0.0;
+};
+
+void ReconSupport::Rescale(const RescaleRequest& request) const {
+  RescaleRun run;
+  if (!rescalePlan(request, run)) return;
+  std::vector<double> onDemand;
+  if (!rescaleCorrectionsReady(run, onDemand)) return refuse(kRescale, "Gradwarp corrections were not computed!");
+  rescaleAllRuns(run, onDemand);
+}
+
+bool ReconSupport::rescalePlan(const RescaleRequest& r, RescaleRun& run) const {
+  if (r.jacobian != 0 && r.imageType == 1) return false;
+  const auto refused = [](const std::string& message) {
+    refuse(kRescale, message);
+    return false;
+  };
+  if (r.direction > 2) return refused("Bad rescaling direction");
+  if (r.direction == 0 && (acqIs3D() == 0 || r.slice != UNSET))
+    return refused("Rescaling along the slice direction is not possible");
+  if (r.imageType < 0 || r.imageType > 2) return refused("Unrecognized image type of: " + std::to_string(r.imageType));
+  if (r.floatData != nullptr && r.complexData != nullptr) return refused("Can't rescale two sets of data");
+  if (r.floatData == nullptr && r.complexData == nullptr) return refused("No data to rescale");
+  if (r.gradwarp != 0 && r.jacobian != 0) return refused("Can't do gradwarp and Jacobian corrections together");
+
+  run.r = &r;
+  run.p = rescalePass(r.pass);
+  run.ns = rescaleSliceCount(run.p);
+  const int p = run.p, ns = run.ns;
+  const unsigned dir = run.dir = r.direction;
   static const std::vector<double> kNone;
-  const std::vector<double>& positions =
-      dir == 2   ? rsXCoords_
-      : dir == 1 ? rsYCoords_
-                 : (p < static_cast<int>(rsSliceCoords_.size()) ? rsSliceCoords_[static_cast<std::size_t>(p)] : kNone);
+  run.positions =
+      dir == 2   ? &rsXCoords_
+      : dir == 1 ? &rsYCoords_
+                 : (p < static_cast<int>(rsSliceCoords_.size()) ? &rsSliceCoords_[static_cast<std::size_t>(p)] : &kNone);
   // The size along the direction, never more than the positions held.
   long long size = dir == 2 ? rsNx_ : dir == 1 ? rsNy_ : ns;
-  size = std::min<long long>(size, static_cast<long long>(positions.size()));
-  const long long n = r.count == UNSET ? size : r.count;
-  if (r.slice != UNSET && (r.slice < 0 || r.slice >= ns))
-    return refuse(kRescale, "Single-slice specification is out of range");
-  if (r.start < 0) return refuse(kRescale, "Bad start index: " + std::to_string(r.start));
-  const bool jacobianMode = r.jacobian != 0, warpMode = r.gradwarp != 0;
-  if (n < (jacobianMode ? 1 : 2)) return refuse(kRescale, "Too few points to rescale: " + std::to_string(n));
+  size = std::min<long long>(size, static_cast<long long>(run.positions->size()));
+  const long long n = run.n = r.count == UNSET ? size : r.count;
+  if (r.slice != UNSET && (r.slice < 0 || r.slice >= ns)) return refused("Single-slice specification is out of range");
+  if (r.start < 0) return refused("Bad start index: " + std::to_string(r.start));
+  run.jacobianMode = r.jacobian != 0;
+  run.warpMode = r.gradwarp != 0;
+  if (n < (run.jacobianMode ? 1 : 2)) return refused("Too few points to rescale: " + std::to_string(n));
   const long long end = static_cast<long long>(r.start) + n;
   if (end > size) {
     static const char* const kAlong[] = {" points along slice direction", " points along phase direction",
                                          " points along frequency direction"};
     std::cerr << kRescale << "Request to rescale " << end << kAlong[dir] << std::endl;
     std::cerr << "\t\tonly " << size << " points possible" << std::endl;
-    return;
+    return false;
   }
 
   // The runs: outer and inner positions, and the data stride along the run.
-  const bool oneSlice = r.slice != UNSET;
-  const long long sliceStride = oneSlice ? 0 : rsStrides_[0];
-  const int outerCount = dir == 0 ? rsNy_ : (oneSlice ? 1 : ns);
-  const int innerCount = dir == 2 ? rsNy_ : rsNx_;
-  const long long runStride = dir == 2 ? rsStrides_[2] : dir == 1 ? rsStrides_[1] : rsStrides_[0];
-  const std::size_t component = dir == 2 ? 0 : dir == 1 ? 1 : 2;
-  const auto outerNumber = [&](int o) { return dir != 0 && oneSlice ? r.slice : o; };
+  run.oneSlice = r.slice != UNSET;
+  run.sliceStride = run.oneSlice ? 0 : rsStrides_[0];
+  run.outerCount = dir == 0 ? rsNy_ : (run.oneSlice ? 1 : ns);
+  run.innerCount = dir == 2 ? rsNy_ : rsNx_;
+  run.runStride = dir == 2 ? rsStrides_[2] : dir == 1 ? rsStrides_[1] : rsStrides_[0];
+  run.component = dir == 2 ? 0 : dir == 1 ? 1 : 2;
+  return true;
+}
 
+std::vector<double> ReconSupport::rescaleOnDemand(const RescaleRun& run, int outer) const {
+  const int genWhat = static_cast<int>(run.warpMode ? rescalecorr::kWarpedPosition : rescalecorr::kJacobian);
+  const int fixedDim = run.dir == 0 ? 1 : 0;
+  return genRescaleCorrections(fixedDim, outer, run.p, genWhat, static_cast<int>(run.dir));
+}
+
+bool ReconSupport::rescaleCorrectionsReady(const RescaleRun& run, std::vector<double>& onDemand) const {
   // Corrections: checked before the data is touched.
-  const bool corrected = jacobianMode || warpMode;
-  const int genWhat = static_cast<int>(warpMode ? rescalecorr::kWarpedPosition : rescalecorr::kJacobian);
-  const int fixedDim = dir == 0 ? 1 : 0;
-  std::vector<double> onDemand;
-  if (corrected) {
-    if (!noCorrTables_) {
-      const bool filled =
-          (rsDoWhat_ & rescalesetup::kGradwarp) != 0 && static_cast<std::int64_t>(gwCorrTable_.size()) == gwCorrDims_[0] && p < rsNumPasses_;
-      if (!filled) return refuse(kRescale, "Gradwarp corrections were not computed!");
-    } else {
-      if (outerCount > 0) {
-        onDemand = genRescaleCorrections(fixedDim, outerNumber(0), p, genWhat, static_cast<int>(dir));
-        if (onDemand.empty()) return refuse(kRescale, "Gradwarp corrections were not computed!");
-      }
-      // The on-demand corrections of the slice direction scan every slot.
-      const int from = dir == 0 ? 0 : outerNumber(0);
-      const int to = dir == 0 ? slicesPerPass_ : outerNumber(outerCount - 1) + 1;
-      const std::string gap = rescaleGeometryGap(reqPass_ < 0 ? p : 0, from, to, false);
-      if (!gap.empty()) return refuse(kRescale, "Gradwarp corrections were not computed!");
-    }
+  if (!run.jacobianMode && !run.warpMode) return true;
+  if (!noCorrTables_)
+    return (rsDoWhat_ & rescalesetup::kGradwarp) != 0 &&
+           static_cast<std::int64_t>(gwCorrTable_.size()) == gwCorrDims_[0] && run.p < rsNumPasses_;
+  if (run.outerCount > 0) {
+    onDemand = rescaleOnDemand(run, run.outerNumber(0));
+    if (onDemand.empty()) return false;
   }
+  // The on-demand corrections of the slice direction scan every slot.
+  const int from = run.dir == 0 ? 0 : run.outerNumber(0);
+  const int to = run.dir == 0 ? slicesPerPass_ : run.outerNumber(run.outerCount - 1) + 1;
+  return rescaleGeometryGap(reqPass_ < 0 ? run.p : 0, from, to, false).empty();
+}
 
-  const std::size_t un = static_cast<std::size_t>(n);
-  std::vector<double> x(un), ch1(un), ch2(un), target(un), d2a(un), d2b(un);
-  std::vector<std::size_t> runIndex(un);
+void ReconSupport::rescaleAllRuns(const RescaleRun& run, std::vector<double>& onDemand) const {
+  const std::size_t un = static_cast<std::size_t>(run.n);
+  RescaleBuffers b;
+  for (std::vector<double>* v : {&b.x, &b.ch1, &b.ch2, &b.target, &b.d2a, &b.d2b}) v->resize(un);
+  b.runIndex.resize(un);
+  const std::vector<double>& positions = *run.positions;
   const bool reversed = positions.front() > positions.back();
-  const double lo = std::min(positions.front(), positions.back());
-  const double hi = std::max(positions.front(), positions.back());
+  b.lo = std::min(positions.front(), positions.back());
+  b.hi = std::max(positions.front(), positions.back());
   for (std::size_t k = 0; k < un; ++k) {
     const std::size_t e = reversed ? un - 1 - k : k;
-    runIndex[k] = e;
-    x[k] = positions[static_cast<std::size_t>(r.start) + e];
+    b.runIndex[k] = e;
+    b.x[k] = positions[static_cast<std::size_t>(run.r->start) + e];
   }
+
+  const bool corrected = run.jacobianMode || run.warpMode;
+  for (int o = 0; o < run.outerCount; ++o) {
+    const int outer = run.outerNumber(o);
+    if (corrected && noCorrTables_ && o > 0) onDemand = rescaleOnDemand(run, outer);
+    for (int i = 0; i < run.innerCount; ++i) {
+      RescalePlace at;
+      if (run.dir == 2) {
+        at.s = outer;
+        at.y = i;
+      }
+      if (run.dir == 1) {
+        at.s = outer;
+        at.xcol = i;
+      }
+      if (run.dir == 0) {
+        at.y = outer;
+        at.xcol = i;
+      }
+      const long long dataSlice = run.oneSlice ? 0 : at.s;
+      at.base = dataSlice * run.sliceStride + at.y * rsStrides_[1] + at.xcol * rsStrides_[2];
+      if (run.jacobianMode)
+        rescaleJacobianRun(run, at, onDemand, b.runIndex);
+      else
+        rescaleSplineRun(run, at, onDemand, b);
+    }
+  }
+}
+
+double ReconSupport::rescaleCorrection(const RescaleRun& run, const RescalePlace& at,
+                                       const std::vector<double>& onDemand, std::size_t e) const {
+  long long ps = at.s, py = at.y, px = at.xcol;
+  const long long c = run.r->start + static_cast<long long>(e);
+  if (run.dir == 2) px = c;
+  if (run.dir == 1) py = c;
+  if (run.dir == 0) ps = c;
+  if (!noCorrTables_) {
+    const long long i = run.p * gwCorrDims_[1] + ps * gwCorrDims_[2] + py * gwCorrDims_[3] + px * gwCorrDims_[4] +
+                        (run.jacobianMode ? 3 : static_cast<long long>(run.component));
+    return gwCorrTable_[static_cast<std::size_t>(i)];
+  }
+  const long long i = (run.dir == 0 ? ps : py) * rsNx_ + px;
+  return onDemand[static_cast<std::size_t>(i)];
+}
+
+void ReconSupport::rescaleJacobianRun(const RescaleRun& run, const RescalePlace& at,
+                                      const std::vector<double>& onDemand,
+                                      const std::vector<std::size_t>& runIndex) const {
+  const RescaleRequest& r = *run.r;
+  for (const std::size_t e : runIndex) {
+    const double J = rescaleCorrection(run, at, onDemand, e);
+    const auto index = static_cast<std::size_t>(at.base + static_cast<long long>(e) * run.runStride);
+    if (r.complexData != nullptr) {
+      std::complex<float>& v = r.complexData[index];
+      const float jf = static_cast<float>(J);
+      const float re = v.real(), im = v.imag();
+      v = {re * jf - im * 0.0f, re * 0.0f + im * jf};
+    } else {
+      float& v = r.floatData[index];
+      v = static_cast<float>(v * J);
+    }
+  }
+}
+
+void ReconSupport::rescaleSplineRun(const RescaleRun& run, const RescalePlace& at,
+                                    const std::vector<double>& onDemand, RescaleBuffers& b) const {
+  const RescaleRequest& r = *run.r;
   const bool twoChannels = r.complexData != nullptr || r.imageType == 1;
   const long long start = r.start;
-
-  for (int o = 0; o < outerCount; ++o) {
-    const int outer = outerNumber(o);
-    if (corrected && noCorrTables_ && o > 0)
-      onDemand = genRescaleCorrections(fixedDim, outer, p, genWhat, static_cast<int>(dir));
-    for (int i = 0; i < innerCount; ++i) {
-      // (slice, row, column) of run coordinate 0 and the data index there.
-      long long s = 0, y = 0, xcol = 0;
-      if (dir == 2) {
-        s = outer;
-        y = i;
-      }
-      if (dir == 1) {
-        s = outer;
-        xcol = i;
-      }
-      if (dir == 0) {
-        y = outer;
-        xcol = i;
-      }
-      const long long dataSlice = oneSlice ? 0 : s;
-      const long long base = dataSlice * sliceStride + y * rsStrides_[1] + xcol * rsStrides_[2];
-      // The correction of run index e.
-      const auto correction = [&](std::size_t e) {
-        long long ps = s, py = y, px = xcol;
-        const long long c = start + static_cast<long long>(e);
-        if (dir == 2) px = c;
-        if (dir == 1) py = c;
-        if (dir == 0) ps = c;
-        if (!noCorrTables_) {
-          const long long at = p * gwCorrDims_[1] + ps * gwCorrDims_[2] + py * gwCorrDims_[3] + px * gwCorrDims_[4] +
-                               (jacobianMode ? 3 : static_cast<long long>(component));
-          return gwCorrTable_[static_cast<std::size_t>(at)];
-        }
-        const long long at = (dir == 0 ? ps : py) * rsNx_ + px;
-        return onDemand[static_cast<std::size_t>(at)];
-      };
-      const auto index = [&](std::size_t e) {
-        return static_cast<std::size_t>(base + static_cast<long long>(e) * runStride);
-      };
-
-      if (jacobianMode) {
-        for (std::size_t k = 0; k < un; ++k) {
-          const std::size_t e = runIndex[k];
-          const double J = correction(e);
-          if (r.complexData != nullptr) {
-            std::complex<float>& v = r.complexData[index(e)];
-            const float jf = static_cast<float>(J);
-            const float re = v.real(), im = v.imag();
-            v = {re * jf - im * 0.0f, re * 0.0f + im * jf};
-          } else {
-            float& v = r.floatData[index(e)];
-            v = static_cast<float>(v * J);
-          }
-        }
-        continue;
-      }
-      for (std::size_t k = 0; k < un; ++k) {
-        const std::size_t e = runIndex[k];
-        if (r.complexData != nullptr) {
-          ch1[k] = r.complexData[index(e)].real();
-          ch2[k] = r.complexData[index(e)].imag();
-        } else if (r.imageType == 1) {
-          const float v = r.floatData[index(e)];
-          ch1[k] = std::cos(v);
-          ch2[k] = std::sin(v);
-        } else {
-          ch1[k] = r.floatData[index(e)];
-        }
-        target[k] = warpMode ? correction(e) : static_cast<double>(start + static_cast<long long>(k));
-      }
-      SPLINE(x, ch1, 1e30, 1e30, d2a);
-      if (twoChannels) SPLINE(x, ch2, 1e30, 1e30, d2b);
-      for (std::size_t k = 0; k < un; ++k) {
-        double r1 = 0.0, r2 = 0.0;
-        const double t = target[k];
-        if (lo <= t && t <= hi) {
-          SPLINT(x, ch1, d2a, t, r1);
-          if (twoChannels) SPLINT(x, ch2, d2b, t, r2);
-        }
-        const std::size_t e = runIndex[k];
-        if (r.complexData != nullptr)
-          r.complexData[index(e)] = {static_cast<float>(r1), static_cast<float>(r2)};
-        else if (r.imageType == 0)
-          r.floatData[index(e)] = static_cast<float>(std::fabs(r1));
-        else if (r.imageType == 1)
-          r.floatData[index(e)] = static_cast<float>(std::atan2(r2, r1));
-        else
-          r.floatData[index(e)] = static_cast<float>(r1);
-      }
+  const auto index = [&](std::size_t e) {
+    return static_cast<std::size_t>(at.base + static_cast<long long>(e) * run.runStride);
+  };
+  const std::size_t un = b.runIndex.size();
+  for (std::size_t k = 0; k < un; ++k) {
+    const std::size_t e = b.runIndex[k];
+    if (r.complexData != nullptr) {
+      b.ch1[k] = r.complexData[index(e)].real();
+      b.ch2[k] = r.complexData[index(e)].imag();
+    } else if (r.imageType == 1) {
+      const float v = r.floatData[index(e)];
+      b.ch1[k] = std::cos(v);
+      b.ch2[k] = std::sin(v);
+    } else {
+      b.ch1[k] = r.floatData[index(e)];
     }
+    b.target[k] =
+        run.warpMode ? rescaleCorrection(run, at, onDemand, e) : static_cast<double>(start + static_cast<long long>(k));
+  }
+  SPLINE(b.x, b.ch1, 1e30, 1e30, b.d2a);
+  if (twoChannels) SPLINE(b.x, b.ch2, 1e30, 1e30, b.d2b);
+  for (std::size_t k = 0; k < un; ++k) {
+    double r1 = 0.0, r2 = 0.0;
+    const double t = b.target[k];
+    if (b.lo <= t && t <= b.hi) {
+      SPLINT(b.x, b.ch1, b.d2a, t, r1);
+      if (twoChannels) SPLINT(b.x, b.ch2, b.d2b, t, r2);
+    }
+    const std::size_t e = b.runIndex[k];
+    if (r.complexData != nullptr)
+      r.complexData[index(e)] = {static_cast<float>(r1), static_cast<float>(r2)};
+    else if (r.imageType == 0)
+      r.floatData[index(e)] = static_cast<float>(std::fabs(r1));
+    else if (r.imageType == 1)
+      r.floatData[index(e)] = static_cast<float>(std::atan2(r2, r1));
+    else
+      r.floatData[index(e)] = static_cast<float>(r1);
   }
 }
 

@@ -460,6 +460,23 @@ class ReconSupport : private ReconSupportState {
   void scanLocations();
   // The acquisition time offset (ms) of a section; false when it is no int.
   bool acqTimeMs(int pass, int section, long long& out) const;
+  // The steps of constructHdr on the working header, in order: the doubled
+  // phase size, the requested series number and description, the matrix
+  // without zero filling, window, level, image number and location, the
+  // receiver suffix and echoes, the cardiac or other timing, then stacks,
+  // raw data type, collapse type and velocity encoding.
+  void hdrDoubledSize(GEImgHdrDcm& work, int fd) const;
+  void hdrSeriesRequest(GEImgHdrDcm& work, const ImgHdrSettings& S) const;
+  void hdrMatrix(GEImgHdrDcm& work, int fd) const;
+  void hdrWindowAndLocation(GEImgHdrDcm& work, const ImgHdrSettings& S, const ImgLocation& L) const;
+  void hdrReceiverAndEchoes(GEImgHdrDcm& work, const ImgHdrSettings& S) const;
+  void hdrCardiacTiming(GEImgHdrDcm& work, const ImgHdrSettings& S) const;
+  void hdrOtherTiming(GEImgHdrDcm& work, const ImgHdrSettings& S, int pass) const;
+  void hdrEchoGroupTiming(GEImgHdrDcm& work, const ImgHdrSettings& S, int pass) const;
+  void hdrStackTypeAndVelocity(GEImgHdrDcm& work, const ImgHdrSettings& S, int pass) const;
+  // Series number n in both sections of the working header, and the series
+  // UID held for n (a message when none is held).
+  void renumberSeries(GEImgHdrDcm& work, std::int16_t n) const;
   // A fresh series UID under `key` unless the key has one.
   void ensureSeriesUid(std::int16_t key);
 
@@ -473,6 +490,22 @@ class ReconSupport : private ReconSupportState {
   // (RescaleKernel.h).
   struct RescaleSlice;
   struct RescalePoint;
+  // The steps of Rescale: the checks and the runs they fix, the corrections
+  // checked before the data is touched, then every run resampled or
+  // multiplied by the Jacobian.
+  struct RescaleRun;
+  struct RescalePlace;
+  struct RescaleBuffers;
+  bool rescalePlan(const RescaleRequest& r, RescaleRun& run) const;
+  bool rescaleCorrectionsReady(const RescaleRun& run, std::vector<double>& onDemand) const;
+  std::vector<double> rescaleOnDemand(const RescaleRun& run, int outer) const;
+  void rescaleAllRuns(const RescaleRun& run, std::vector<double>& onDemand) const;
+  double rescaleCorrection(const RescaleRun& run, const RescalePlace& at, const std::vector<double>& onDemand,
+                           std::size_t e) const;
+  void rescaleJacobianRun(const RescaleRun& run, const RescalePlace& at, const std::vector<double>& onDemand,
+                          const std::vector<std::size_t>& runIndex) const;
+  void rescaleSplineRun(const RescaleRun& run, const RescalePlace& at, const std::vector<double>& onDemand,
+                        RescaleBuffers& b) const;
   bool rescaleSlice(const char* prefix, int pass, int slice, int dirIndex, bool needRx, RescaleSlice& g) const;
   void rescalePoint(const RescaleSlice& g, int ix, int iy, unsigned what, RescalePoint& pt) const;
   // Why the slices [from, to) of a pass cannot be corrected (a rotation,
