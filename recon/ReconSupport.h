@@ -490,6 +490,18 @@ class ReconSupport : private ReconSupportState {
   // (RescaleKernel.h).
   struct RescaleSlice;
   struct RescalePoint;
+  // The steps of rescaleSetup: the grid and positions, the checks of the
+  // request, the tables made, then filled point by point.
+  struct RescaleTables {
+    bool gw = false, diagMb = false, fullMb = false, maxwell = false;
+    bool mb() const { return diagMb || fullMb; }
+  };
+  void rescaleGrid(bool fullMb);
+  bool rescaleRequestUsable(const RescaleTables& want, std::size_t given) const;
+  bool rescaleTablesMade(const RescaleTables& want, std::vector<double>& gwTable, std::vector<double>& mbTable,
+                         std::vector<double>& maxwellTable) const;
+  bool rescaleFillTables(const RescaleTables& want);
+  void traceSingular(int s, int iy, int ix, const RescaleSlice& g, const RescalePoint& pt) const;
   // The steps of Rescale: the checks and the runs they fix, the corrections
   // checked before the data is touched, then every run resampled or
   // multiplied by the Jacobian.
