@@ -36,6 +36,120 @@ std::uint32_t wordOf(const char (&b)[4], int order) {
   return w;
 }
 
+// What one version's trial ends in: the next version is tried, the result
+// is found (the search ends with its trace), or the tables are broken (the
+// search ends at once, without a trace).
+enum class Trial { Next, Found, Broken };
+
+// The revision text of raw version v into `grev`: from a file, its bytes
+// over zeros; from bytes, only when they hold it whole. False when a file's
+// table entry cannot be read.
+bool revisionText(HdrSource& src, int v, int kind, std::string& grev) {
+  const HdrLayoutTables& t = hdrLayout();
+  const auto grevIt = t.GrevLoc.find(v);
+  if (kind != FILE_KIND_RAW || grevIt == t.GrevLoc.end()) return true;
+  const FieldLoc loc = grevIt->second;
+  if (src.isFile() && (loc.offset < 0 || loc.size < 0)) {
+    std::cerr << P << "Can't read the Genesis revision number!" << std::endl;
+    return false;
+  }
+  if (src.isFile() || byteio::inside(static_cast<std::size_t>(src.length()), loc.offset, loc.size)) {
+    grev.assign(static_cast<std::size_t>(loc.size), '\0');
+    src.read(loc.offset, grev.data(), grev.size());
+  }
+  return true;
+}
+
+// Raw version v: the word is one of its revision numbers in some byte order
+// and, where the version lists revision texts and one was read, the text is
+// one of them.
+Trial tryRaw(int v, const char (&word)[4], const std::string& grev, int verbose, std::vector<int>& res) {
+  const HdrLayoutTables& t = hdrLayout();
+  const auto revs = t.RawRevs.find(v);
+  if (revs == t.RawRevs.end()) {
+    std::cerr << "Raw file index " << v << " has no rev number!" << std::endl;
+    return Trial::Broken;
+  }
+  const auto hdrSz = lookup(t.RawHdrSz, v);
+  if (!hdrSz) {
+    std::cerr << "Raw file index " << v << " has no header size!" << std::endl;
+    return Trial::Broken;
+  }
+  const auto grevs = t.RawGrevs.find(v);
+  for (int b : ByteOrders()) {
+    const float rev = std::bit_cast<float>(wordOf(word, b));
+    for (float r : revs->second) {
+      if (verbose)
+        std::cout << P << "Trying type " << v << ", swapping " << b << ", rev = " << rev << ", revR = " << r
+                  << std::endl;
+      if (rev != r) continue;
+      bool accepted = true;
+      if (grevs != t.RawGrevs.end() && !grev.empty()) {
+        accepted = false;
+        for (const std::string& g : grevs->second) {
+          if (g == grev) accepted = true;
+          if (verbose) std::cout << "rev = " << rev << ", grev = " << grev << ", grevR = " << g << std::endl;
+        }
+      }
+      if (accepted) {
+        res = {FILE_KIND_RAW, v, *hdrSz, b};
+        return Trial::Found;
+      }
+    }
+  }
+  return Trial::Next;
+}
+
+// Image version v: the word is its magic number in some byte order; the
+// header size is then the length field plus the control section's offset,
+// when the field can be read and the sum is an int.
+Trial tryImage(HdrSource& src, int v, const char (&word)[4], int verbose, std::vector<int>& res) {
+  const HdrLayoutTables& t = hdrLayout();
+  const auto magic = t.ImgMagic.find(v);
+  if (magic == t.ImgMagic.end()) {
+    std::cerr << "Img file index " << v << " has no magic number!" << std::endl;
+    return Trial::Broken;
+  }
+  const auto lenOff = lookup(t.ImgHdrLenOff, v);
+  if (!lenOff) {
+    std::cerr << "Img file index " << v << " has no header offset!" << std::endl;
+    return Trial::Broken;
+  }
+  const auto ctrlOff = lookup(t.ImgHdrSz, v);
+  if (!ctrlOff) {
+    std::cerr << "Img file index " << v << " has no ImgCtrl offset!" << std::endl;
+    return Trial::Broken;
+  }
+  for (int b : ByteOrders()) {
+    const std::uint32_t w = wordOf(word, b);
+    const auto want = static_cast<std::uint32_t>(magic->second);
+    if (verbose)
+      std::cout << P << "Trying type " << v << ", swapping " << b << ", rev = " << w << ", want " << want << std::endl;
+    if (w != want) continue;
+    res[FT_KIND] = FILE_KIND_IMG;
+    res[FT_VERSION] = v;
+    res[FT_ORDER] = b;
+    if (!reachable(src, *lenOff)) {
+      if (verbose && !src.isFile()) std::cerr << P << "Can't seek on string..." << std::endl;
+      return Trial::Found;
+    }
+    char lenBytes[4];
+    readWord(src, *lenOff, lenBytes);
+    const auto L = static_cast<std::int32_t>(wordOf(lenBytes, b));
+    // The length field is untrusted: a sum that does not fit an int is
+    // as good as an unreadable one.
+    const long long total = static_cast<long long>(L) + *ctrlOff;
+    if (total >= std::numeric_limits<int>::min() && total <= std::numeric_limits<int>::max())
+      res[FT_HDRSIZE] = static_cast<int>(total);
+    if (verbose) {
+      std::cout << P << "Header size offset should be at: " << *lenOff << std::endl;
+      std::cout << P << "Setting header size to " << L << " + " << *ctrlOff << std::endl;
+    }
+    return Trial::Found;
+  }
+  return Trial::Next;
+}
+
 }  // namespace
 
 std::vector<int> GEftype(const std::string& nameOrBytes, const int& verbose) {
@@ -75,21 +189,8 @@ std::vector<int> GEftype(HdrSource& src, const int& verbose) {
     }
     readWord(src, *verOff, word);
 
-    // The revision text of a raw version: from a file, its bytes over zeros;
-    // from bytes, only when they hold it whole.
     std::string grev;
-    const auto grevIt = t.GrevLoc.find(v);
-    if (*kind == FILE_KIND_RAW && grevIt != t.GrevLoc.end()) {
-      const FieldLoc loc = grevIt->second;
-      if (src.isFile() && (loc.offset < 0 || loc.size < 0)) {
-        std::cerr << P << "Can't read the Genesis revision number!" << std::endl;
-        return res;
-      }
-      if (src.isFile() || byteio::inside(static_cast<std::size_t>(src.length()), loc.offset, loc.size)) {
-        grev.assign(static_cast<std::size_t>(loc.size), '\0');
-        src.read(loc.offset, grev.data(), grev.size());
-      }
-    }
+    if (!revisionText(src, v, *kind, grev)) return res;
     // One trace line per version tried, image versions (no text) included.
     if (verbose) {
       if (src.isFile())
@@ -98,86 +199,11 @@ std::vector<int> GEftype(HdrSource& src, const int& verbose) {
         std::cerr << P << "String type " << v << " has grev = " << grev << std::endl;
     }
 
-    if (*kind == FILE_KIND_RAW) {
-      const auto revs = t.RawRevs.find(v);
-      if (revs == t.RawRevs.end()) {
-        std::cerr << "Raw file index " << v << " has no rev number!" << std::endl;
-        return res;
-      }
-      const auto hdrSz = lookup(t.RawHdrSz, v);
-      if (!hdrSz) {
-        std::cerr << "Raw file index " << v << " has no header size!" << std::endl;
-        return res;
-      }
-      const auto grevs = t.RawGrevs.find(v);
-      for (int b : ByteOrders()) {
-        const float rev = std::bit_cast<float>(wordOf(word, b));
-        for (float r : revs->second) {
-          if (verbose)
-            std::cout << P << "Trying type " << v << ", swapping " << b << ", rev = " << rev << ", revR = " << r
-                      << std::endl;
-          if (rev != r) continue;
-          bool accepted = true;
-          if (grevs != t.RawGrevs.end() && !grev.empty()) {
-            accepted = false;
-            for (const std::string& g : grevs->second) {
-              if (g == grev) accepted = true;
-              if (verbose) std::cout << "rev = " << rev << ", grev = " << grev << ", grevR = " << g << std::endl;
-            }
-          }
-          if (accepted) {
-            res = {FILE_KIND_RAW, v, *hdrSz, b};
-            goto done;
-          }
-        }
-      }
-    } else {
-      const auto magic = t.ImgMagic.find(v);
-      if (magic == t.ImgMagic.end()) {
-        std::cerr << "Img file index " << v << " has no magic number!" << std::endl;
-        return res;
-      }
-      const auto lenOff = lookup(t.ImgHdrLenOff, v);
-      if (!lenOff) {
-        std::cerr << "Img file index " << v << " has no header offset!" << std::endl;
-        return res;
-      }
-      const auto ctrlOff = lookup(t.ImgHdrSz, v);
-      if (!ctrlOff) {
-        std::cerr << "Img file index " << v << " has no ImgCtrl offset!" << std::endl;
-        return res;
-      }
-      for (int b : ByteOrders()) {
-        const std::uint32_t w = wordOf(word, b);
-        const auto want = static_cast<std::uint32_t>(magic->second);
-        if (verbose)
-          std::cout << P << "Trying type " << v << ", swapping " << b << ", rev = " << w << ", want " << want
-                    << std::endl;
-        if (w != want) continue;
-        res[FT_KIND] = FILE_KIND_IMG;
-        res[FT_VERSION] = v;
-        res[FT_ORDER] = b;
-        if (!reachable(src, *lenOff)) {
-          if (verbose && !src.isFile()) std::cerr << P << "Can't seek on string..." << std::endl;
-          goto done;
-        }
-        char lenBytes[4];
-        readWord(src, *lenOff, lenBytes);
-        const auto L = static_cast<std::int32_t>(wordOf(lenBytes, b));
-        // The length field is untrusted: a sum that does not fit an int is
-        // as good as an unreadable one.
-        const long long total = static_cast<long long>(L) + *ctrlOff;
-        if (total >= std::numeric_limits<int>::min() && total <= std::numeric_limits<int>::max())
-          res[FT_HDRSIZE] = static_cast<int>(total);
-        if (verbose) {
-          std::cout << P << "Header size offset should be at: " << *lenOff << std::endl;
-          std::cout << P << "Setting header size to " << L << " + " << *ctrlOff << std::endl;
-        }
-        goto done;
-      }
-    }
+    const Trial trial =
+        *kind == FILE_KIND_RAW ? tryRaw(v, word, grev, verbose, res) : tryImage(src, v, word, verbose, res);
+    if (trial == Trial::Broken) return res;
+    if (trial == Trial::Found) break;
   }
-done:
   if (verbose)
     std::cout << P << "Final ftype: " << res[0] << ", version: " << res[1] << ", hdr size: " << res[2]
               << ", swapping: " << res[3] << std::endl;

@@ -43,7 +43,8 @@ int ReconSupport::rawZEncodes(const int& pass) const {
   // In 64 bits: the product of header fields can exceed 32.
   long long e = 2;
   using wide = long long;
-  for (const wide f : {wide{rdb.nechoes()}, wide{rdb.acqViews()}, wide{rdb.frameSize()}, wide{rdb.pointSize()}, wide{a}})
+  for (const wide f :
+       {wide{rdb.nechoes()}, wide{rdb.acqViews()}, wide{rdb.frameSize()}, wide{rdb.pointSize()}, wide{a}})
     if (!checked::mul(e, f, e)) return passZEncodes(pass);
   if (e <= 0) return passZEncodes(pass);
   const std::int64_t r = rcvPassBytes_ / e;

@@ -77,10 +77,10 @@ bool ReconSupport::rescalePlan(const RescaleRequest& r, RescaleRun& run) const {
   const int p = run.p, ns = run.ns;
   const unsigned dir = run.dir = r.direction;
   static const std::vector<double> kNone;
-  run.positions =
-      dir == 2   ? &rsXCoords_
-      : dir == 1 ? &rsYCoords_
-                 : (p < static_cast<int>(rsSliceCoords_.size()) ? &rsSliceCoords_[static_cast<std::size_t>(p)] : &kNone);
+  const bool heldPass = p < static_cast<int>(rsSliceCoords_.size());
+  run.positions = dir == 2   ? &rsXCoords_
+                  : dir == 1 ? &rsYCoords_
+                             : (heldPass ? &rsSliceCoords_[static_cast<std::size_t>(p)] : &kNone);
   // The size along the direction, never more than the positions held.
   long long size = dir == 2 ? rsNx_ : dir == 1 ? rsNy_ : ns;
   size = std::min<long long>(size, static_cast<long long>(run.positions->size()));
