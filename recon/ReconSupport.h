@@ -67,119 +67,36 @@ inline constexpr unsigned kMaxwellMbDiag = kMaxwell | kMbDiag;
 inline constexpr unsigned kMaxwellMbFull = kMaxwell | kMbFull;
 }  // namespace rescalecorr
 
+// Types of the set-up's members whose names hold commas.
+using SeriesUidMap = std::map<std::int16_t, std::string>;
+using RotationTable = std::map<int, std::vector<std::vector<double>>>;
+using GwCoefArray = std::array<double, 15>;
+using RunStrides = std::array<int, 3>;
+using TableDims = std::array<std::int64_t, 5>;
+
 // The members of ReconSupport that its init sets, with the values init sets
 // them to: init assigns a fresh copy of this part, so the values are written
 // once. Member names as in ReconSupport.
 struct ReconSupportState {
   using Matrix3 = std::vector<std::vector<double>>;
   using IntMatrix = std::vector<std::vector<int>>;
-
-  // Header, names and parameters.
-  std::string pfileName_;
-  std::string kacqName_;
-  std::string auxName1_;
-  std::string auxName2_;
-  ReconParams params_;
-  bool noCorrTables_ = false;
-
-  // Header identity and geometry.
-  int is3D_ = 0;
-  int imgVersion_ = UNSET;
-  int rawVersion_ = UNSET;
-  int numReceivers_ = 0;
-  int keepDoubled_ = 0;
-  int doZft_ = 0;
-  int slicesPerPass_ = 0;
-  std::vector<int> passSliceCount_;
-  int fractKMode_ = 0;
-  int fractKFilter_ = 0;
-  int forcedCardiac_ = UNSET;
-  std::int64_t rcvPassBytes_ = 0;
-  float ratScale_ = -1.0f;
-  float cardWinStart_ = 0.0f;
-  float cardWinEnd_ = 1.0f;
-  float phaseFovRatio_ = 1.0f;
-  int noZeroPad_ = 0;
-  int respUidMult_ = 1;
-  int rxUidMult_ = 10;
-  int numSlabs_ = 1;
-
-  // Values stage 1 holds for later stages.
-  int rawByteOrder_ = UNSET;   // the detected byte-order code (stage 8)
-  float inPlaneScale_ = 1.0f;  // new over old in-plane size (stage 7)
-  float areaFactor_ = 1.0f;    // (dimX / rhimsize) squared without zero-padding (stage 7)
-  int imgPoints_ = UNSET;      // imaging points per frame of navigator data (stage 7)
-
-  // Frequency and phase sizes.
-  int hasNavigator_ = 0;
-  int navStart_ = 0;
-  int navEnd_ = 0;
-  int freqTrim_ = 0;
-  int frameStart_ = 0;
-  int frameEnd_ = 0;
-  int phaseTrim_ = 0;
-  int phaseStart_ = 0;
-  int phaseEnd_ = 0;
-  int freqSize_ = 0;
-  int freqFull_ = 0;
-  int phaseSize_ = 0;
-  int phaseFull_ = 0;
-  int fnpad_ = 0;
-  int fppad_ = 0;
-  int ppad_ = 0;
-  int fullyres_ = 0;
-  int kacqDim1_ = UNSET;
-  int kacqDim2_ = UNSET;
-  std::vector<int> passSlices_;
-  std::vector<int> passZEncodes_;
-  std::vector<int> passZOffset_;
-
-  // Rescaling state.
-  bool rescaleReady_ = false;
-  int rsNoZShift_ = 0;
-  int rsNumFlowDirs_ = 0;
-  double maxwellMix_ = 0.0;
-  double maxwellSplit_ = 0.0;
-  std::vector<float> vencs_;
-  std::vector<Matrix3> maxwellMatrices_;
-
-  // Identifiers, orientation and tables.
-  std::map<std::int16_t, std::string> seriesUids_;
-  std::vector<UidRule> uidRules_;
-  float tableOffset_ = 0.0f;
-  std::map<int, Matrix3> rotTable_;
-  std::map<int, Matrix3> rxRotTable_;
-  IntMatrix patientMatrix_ = IntMatrix(3, std::vector<int>(3, 0));
-  int rsDoWhat_ = 0;
-  std::string gwCoefNote_;
-  float phaseScale_ = 0.0f;
-  std::int16_t reqPass_ = UNSET;
-  std::int16_t gwXres_ = UNSET;
-  std::int16_t gwYres_ = UNSET;
-  float gwXcentre_ = 0.0f;
-  float gwYcentre_ = 0.0f;
-  std::vector<std::vector<float>> cornerList_;
-  double gwPixelX_ = 0.0;
-  double gwPixelY_ = 0.0;
-  double gwSliceGap_ = 0.0;
-  std::vector<int> passSliceDir_;
-  int scaleFlags_ = 0;
-  int scaleFlags2_ = 1;
-  std::array<double, 15> gwCoefs_{};
-  int rsNumPasses_ = 0;
-  int rsNy_ = 0;
-  int rsNx_ = 0;
-  std::vector<int> passSlicesPushed_;
-  std::array<int, 3> rsStrides_{};
-  std::vector<double> gwCorrTable_;
-  std::array<std::int64_t, 5> gwCorrDims_{};
-  std::array<std::int64_t, 5> mbCorrDims_{};
-  std::vector<double> maxwellCorrTable_;
-  std::array<std::int64_t, 5> maxwellCorrDims_{};
-  std::vector<std::vector<double>> maxwellCoefs_ = std::vector<std::vector<double>>(3, std::vector<double>(7, 0.0));
+#define RS_STATE(type, name, initial, getter) type name##_ = initial;
+#define RS_KEPT(type, name, initial, getter)
+#include "ReconSupportState.def"
+#undef RS_STATE
+#undef RS_KEPT
 };
 
-class ReconSupport : private ReconSupportState {
+// The members of ReconSupport that init leaves as they are.
+struct ReconSupportKept {
+#define RS_STATE(type, name, initial, getter)
+#define RS_KEPT(type, name, initial, getter) type name##_ = initial;
+#include "ReconSupportState.def"
+#undef RS_STATE
+#undef RS_KEPT
+};
+
+class ReconSupport : private ReconSupportState, private ReconSupportKept {
  public:
   using Matrix3 = std::vector<std::vector<double>>;
   using IntMatrix = std::vector<std::vector<int>>;
@@ -308,45 +225,17 @@ class ReconSupport : private ReconSupportState {
   void setPhaseScale(const float& scale);
   void applyPhaseScale() { setPhaseScale(phaseScale_); }
 
-  // ---- plain getters ----
-  std::string pfileName() const { return pfileName_; }
-  std::string auxName1() const { return auxName1_; }
-  std::string auxName2() const { return auxName2_; }
-  ReconParams params() const { return params_; }
-  int freqFull() const { return freqFull_; }
-  int phaseFull() const { return phaseFull_; }
-  int freqSize() const { return freqSize_; }
-  int phaseSize() const { return phaseSize_; }
-  int fnpad() const { return fnpad_; }
-  int fppad() const { return fppad_; }
-  int ppad() const { return ppad_; }
-  int fullyres() const { return fullyres_; }
-  int doZft() const { return doZft_; }
-  int fractKMode() const { return fractKMode_; }
-  int fractKFilter() const { return fractKFilter_; }
-  int forcedCardiac() const { return forcedCardiac_; }
-  int numReceivers() const { return numReceivers_; }
-  int hasNavigator() const { return hasNavigator_; }
-  int navStart() const { return navStart_; }
-  int navEnd() const { return navEnd_; }
-  int freqTrim() const { return freqTrim_; }
-  int frameStart() const { return frameStart_; }
-  int frameEnd() const { return frameEnd_; }
-  int phaseTrim() const { return phaseTrim_; }
-  int phaseStart() const { return phaseStart_; }
-  int phaseEnd() const { return phaseEnd_; }
-  std::int64_t rcvPassBytes() const { return rcvPassBytes_; }
-  float ratScale() const { return ratScale_; }
-  float tableOffset() const { return tableOffset_; }
-  float phaseFovRatio() const { return phaseFovRatio_; }
-  int zipFactor() const { return zipFactor_; }
-  int scaleFlags() const { return scaleFlags_; }
-  IntMatrix patientMatrix() const { return patientMatrix_; }
-  std::string gwCoefNote() const { return gwCoefNote_; }
-  int keepDoubled() const { return keepDoubled_; }
-  std::map<std::int16_t, std::string> seriesUids() const { return seriesUids_; }
-  std::vector<std::vector<float>> cornerList() const { return cornerList_; }
-  std::vector<int> passSlicesPushed() const { return passSlicesPushed_; }
+  // ---- plain getters: one per member marked PUBLIC in the table ----
+#define RS_GETTER_PUBLIC(type, name) \
+  type name() const { return name##_; }
+#define RS_GETTER_NONE(type, name)
+#define RS_STATE(type, name, initial, getter) RS_GETTER_##getter(type, name)
+#define RS_KEPT(type, name, initial, getter) RS_GETTER_##getter(type, name)
+#include "ReconSupportState.def"
+#undef RS_STATE
+#undef RS_KEPT
+#undef RS_GETTER_PUBLIC
+#undef RS_GETTER_NONE
 
   // ---- setters ----
   void phaseFovRatio(const float& ratio) { phaseFovRatio_ = ratio; }
@@ -535,16 +424,7 @@ class ReconSupport : private ReconSupportState {
   // The raw header; init resets it itself.
   GERawHdr rawHdr_{UNSET, UNSET};
 
-  // Members init leaves as they are: assign sets or rebuilds them before
-  // they are read.
-  int zipFactor_ = 1;
-  std::vector<float> rcvWeights_;
-  std::vector<std::int16_t> sliceEntry_;
-  std::vector<std::int16_t> acqOrderSlice_;
-  std::vector<std::int16_t> acqOrderEntry_;
-  std::vector<double> rsXCoords_;
-  std::vector<double> rsYCoords_;
-  std::vector<std::vector<double>> rsSliceCoords_;
-  std::vector<double> mbCorrTable_;
+  // The image header in the raw header's own image version; init leaves
+  // it as it is.
   GEImgHdrDcm imgHdr_{UNSET, UNSET};
 };

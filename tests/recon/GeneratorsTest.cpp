@@ -179,7 +179,7 @@ TEST(GeneratorsPhaseScale, ScalesTheRowPositionsAboutTheCentre) {
   ReconSupport rs;
   rescalefix::setUp(rs, Hdr{"phasescale"});
   ASSERT_EQ(rs.rescaleSetup(0, 0, 0, {}), 0);
-  std::vector<double>& rows = A::rsYCoords(rs);
+  std::vector<double>& rows = A::kept(rs).rsYCoords_;
   ASSERT_EQ(rows.size(), 12u);
   A::state(rs).gwYres_ = 256;
 

@@ -237,7 +237,7 @@ TEST_P(CoefChoice, BuiltInSetAndItsNote) {
     const Streams s = streamsOf([&] { rs->gradwarpInit(""); });
     EXPECT_EQ(rs->gwCoefNote(), "using " + c.set + " coefficients");
     const std::array<double, 15> want = coefsOf(c.set);
-    const std::array<double, 15> got = G::gwCoefs(*rs);
+    const std::array<double, 15> got = G::state(*rs).gwCoefs_;
     for (std::size_t i = 0; i < 15; ++i) EXPECT_EQ(got[i], want[i]) << gwfix::kKeys[i];
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out, "");
@@ -288,7 +288,7 @@ TEST(GradwarpInitFile, EveryCoefficientFromTheFile) {
     const std::string path = writeFile("all", gwfix::coefFile(fileValues()));
     const Streams s = streamsOf([&] { rs->gradwarpInit(path); });
     EXPECT_EQ(rs->gwCoefNote(), "using coefficients from file " + path);
-    EXPECT_EQ(G::gwCoefs(*rs), fileValues());
+    EXPECT_EQ(G::state(*rs).gwCoefs_, fileValues());
     EXPECT_EQ(s.err, "");
     EXPECT_EQ(s.out, "");
   }
@@ -302,7 +302,7 @@ TEST(GradwarpInitFile, AFileWithoutZ5) {
   EXPECT_EQ(s.err, kInit + "Can't find SCALEZ5 in " + path + " , setting coefficient to zero\n");
   std::array<double, 15> want = fileValues();
   want[14] = 0.0;
-  EXPECT_EQ(G::gwCoefs(*rs), want);
+  EXPECT_EQ(G::state(*rs).gwCoefs_, want);
 }
 
 TEST(GradwarpInitFile, MinusOneAndMissingValuesAreReportedInKeyOrder) {
@@ -316,7 +316,7 @@ TEST(GradwarpInitFile, MinusOneAndMissingValuesAreReportedInKeyOrder) {
                        "Can't find SCALEY2 in " + path + " , setting coefficient to zero\n");
   v[6] = 0.0;
   v[3] = 0.0;
-  EXPECT_EQ(G::gwCoefs(*rs), v);
+  EXPECT_EQ(G::state(*rs).gwCoefs_, v);
 }
 
 TEST(GradwarpInitFile, AFileThatDoesNotOpenGivesZerosAfterThirtyMessages) {
@@ -329,7 +329,7 @@ TEST(GradwarpInitFile, AFileThatDoesNotOpenGivesZerosAfterThirtyMessages) {
   for (const char* key : gwfix::kKeys)
     want += kInit + "Can't find SCALE" + key + " in " + path + " , setting coefficient to zero\n";
   EXPECT_EQ(s.err, want);
-  EXPECT_EQ(G::gwCoefs(*rs), (std::array<double, 15>{}));
+  EXPECT_EQ(G::state(*rs).gwCoefs_, (std::array<double, 15>{}));
   EXPECT_EQ(rs->gwCoefNote(), "using coefficients from file " + path);
 }
 
@@ -380,12 +380,12 @@ TEST_P(PixelGeometry, SizesAndOffsets) {
       G::setRotation(*rs, 0, c.rotated ? kQuarterTurn : kIdentity);
       if (c.dropEntryZero) G::dropRotation(*rs, 0);
       const Streams s = streamsOf([&] { rs->gradwarpInit(""); });
-      EXPECT_EQ(G::gwXres(*rs), c.xres);
-      EXPECT_EQ(G::gwYres(*rs), c.yres);
-      EXPECT_DOUBLE_EQ(G::gwPixelX(*rs), c.pixelX);
-      EXPECT_DOUBLE_EQ(G::gwPixelY(*rs), c.pixelY);
-      EXPECT_FLOAT_EQ(G::gwXcentre(*rs), c.xCentre);
-      EXPECT_FLOAT_EQ(G::gwYcentre(*rs), c.yCentre);
+      EXPECT_EQ(G::state(*rs).gwXres_, c.xres);
+      EXPECT_EQ(G::state(*rs).gwYres_, c.yres);
+      EXPECT_DOUBLE_EQ(G::state(*rs).gwPixelX_, c.pixelX);
+      EXPECT_DOUBLE_EQ(G::state(*rs).gwPixelY_, c.pixelY);
+      EXPECT_FLOAT_EQ(G::state(*rs).gwXcentre_, c.xCentre);
+      EXPECT_FLOAT_EQ(G::state(*rs).gwYcentre_, c.yCentre);
       EXPECT_EQ(s.err, "");
       EXPECT_EQ(s.out, "");
     }
@@ -426,9 +426,9 @@ TEST(GradwarpInitSizes, ASizeBelowOneDividesAsOne) {
   auto rs = setUp(b, p);
   G::setRotation(*rs, 0, kIdentity);
   rs->gradwarpInit("");
-  EXPECT_EQ(G::gwYres(*rs), 0);
-  EXPECT_DOUBLE_EQ(G::gwPixelY(*rs), -240.0 / 10.0 * 0.5);
-  EXPECT_TRUE(std::isfinite(G::gwYcentre(*rs)));
+  EXPECT_EQ(G::state(*rs).gwYres_, 0);
+  EXPECT_DOUBLE_EQ(G::state(*rs).gwPixelY_, -240.0 / 10.0 * 0.5);
+  EXPECT_TRUE(std::isfinite(G::state(*rs).gwYcentre_));
 }
 
 // ---- slice spacing and directions ----------------------------------------------------------
@@ -466,8 +466,8 @@ TEST_P(SliceSpacing, GapDirectionsAndMessages) {
       for (int i = 0; i < n; ++i) G::setRotation(*rs, i, kIdentity);
       for (int i : c.dropped) G::dropRotation(*rs, i);
       const Streams s = streamsOf([&] { rs->gradwarpInit(""); });
-      EXPECT_NEAR(G::gwSliceGap(*rs), c.gap, 1e-7);
-      EXPECT_EQ(G::passSliceDir(*rs), c.dirs);
+      EXPECT_NEAR(G::state(*rs).gwSliceGap_, c.gap, 1e-7);
+      EXPECT_EQ(G::state(*rs).passSliceDir_, c.dirs);
       EXPECT_EQ(s.err, c.err);
       EXPECT_EQ(s.out, c.out);
     }
@@ -527,9 +527,9 @@ TEST(GradwarpAssign, RunsWithMasksZeroAndTwoOnly) {
       ASSERT_EQ(o.result, 0) << o.err;
       const bool runs = mask == 0 || mask == 2;
       EXPECT_EQ(rs.gwCoefNote(), runs ? "using coefficients from file " + path : "");
-      EXPECT_EQ(G::gwCoefs(rs), (runs ? v : std::array<double, 15>{}));
-      EXPECT_EQ(G::gwXres(rs), runs ? 256 : UNSET);
-      EXPECT_EQ(G::passSliceDir(rs), runs ? std::vector<int>{1} : std::vector<int>{});
+      EXPECT_EQ(G::state(rs).gwCoefs_, (runs ? v : std::array<double, 15>{}));
+      EXPECT_EQ(G::state(rs).gwXres_, runs ? 256 : UNSET);
+      EXPECT_EQ(G::state(rs).passSliceDir_, runs ? std::vector<int>{1} : std::vector<int>{});
     }
 }
 

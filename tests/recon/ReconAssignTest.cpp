@@ -25,35 +25,35 @@ using reconfix::runAssign;
 // ---- the object before and after a set-up -------------------------------------------------
 
 void expectInitValues(const ReconSupport& rs) {
-  EXPECT_EQ(A::rawVersion(rs), UNSET);
-  EXPECT_EQ(A::imgVersion(rs), UNSET);
+  EXPECT_EQ(A::state(rs).rawVersion_, UNSET);
+  EXPECT_EQ(A::state(rs).imgVersion_, UNSET);
   EXPECT_EQ(rs.rawHdr().rawVersion, UNSET);
   EXPECT_EQ(rs.rawHdrSize(), 0);
-  EXPECT_EQ(A::numSlabs(rs), 1);
-  EXPECT_EQ(A::rxUidMult(rs), 10);
-  EXPECT_EQ(A::respUidMult(rs), 1);
+  EXPECT_EQ(A::state(rs).numSlabs_, 1);
+  EXPECT_EQ(A::state(rs).rxUidMult_, 10);
+  EXPECT_EQ(A::state(rs).respUidMult_, 1);
   EXPECT_EQ(rs.ratScale(), -1.0f);
-  EXPECT_EQ(A::cardWinStart(rs), 0.0f);
-  EXPECT_EQ(A::cardWinEnd(rs), 1.0f);
+  EXPECT_EQ(A::state(rs).cardWinStart_, 0.0f);
+  EXPECT_EQ(A::state(rs).cardWinEnd_, 1.0f);
   EXPECT_EQ(rs.phaseFovRatio(), 1.0f);
-  EXPECT_EQ(A::scaleFlags2(rs), 1);
-  EXPECT_EQ(A::reqPass(rs), UNSET);
-  EXPECT_EQ(A::gwXres(rs), UNSET);
-  EXPECT_EQ(A::gwYres(rs), UNSET);
-  EXPECT_EQ(A::kacqDim1(rs), UNSET);
-  EXPECT_EQ(A::kacqDim2(rs), UNSET);
+  EXPECT_EQ(A::state(rs).scaleFlags2_, 1);
+  EXPECT_EQ(A::state(rs).reqPass_, UNSET);
+  EXPECT_EQ(A::state(rs).gwXres_, UNSET);
+  EXPECT_EQ(A::state(rs).gwYres_, UNSET);
+  EXPECT_EQ(A::state(rs).kacqDim1_, UNSET);
+  EXPECT_EQ(A::state(rs).kacqDim2_, UNSET);
   EXPECT_EQ(rs.forcedCardiac(), UNSET);
   EXPECT_EQ(rs.hasNavigator(), 0);
   EXPECT_EQ(rs.numReceivers(), 0);
   EXPECT_EQ(rs.tableOffset(), 0.0f);
   EXPECT_EQ(rs.scaleFlags(), 0);
-  EXPECT_FALSE(A::rescaleReady(rs));
+  EXPECT_FALSE(A::state(rs).rescaleReady_);
   EXPECT_EQ(rs.patientMatrix(), std::vector<std::vector<int>>(3, std::vector<int>(3, 0)));
-  EXPECT_EQ(A::maxwellCoefs(rs), std::vector<std::vector<double>>(3, std::vector<double>(7, 0.0)));
+  EXPECT_EQ(A::state(rs).maxwellCoefs_, std::vector<std::vector<double>>(3, std::vector<double>(7, 0.0)));
   EXPECT_EQ(A::emptiedContainers(rs), 0u);
   EXPECT_EQ(rs.pfileName(), "");
   EXPECT_EQ(rs.auxName1(), "");
-  EXPECT_EQ(A::kacqName(rs), "");
+  EXPECT_EQ(A::state(rs).kacqName_, "");
   EXPECT_EQ(rs.params().optionMask, 0);
 }
 
@@ -79,7 +79,7 @@ TEST(ReconSupportObject, InitAfterASetUpRestoresTheInitValues) {
   std::vector<int> keys;
   for (const auto& [k, uid] : rs.seriesUids()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<int>{1, 3, 5, 31}));
-  EXPECT_EQ(A::uidRules(rs).size(), 1u);
+  EXPECT_EQ(A::state(rs).uidRules_.size(), 1u);
   EXPECT_EQ(rs.auxName1(), "aux");
   rs.scaleFlags(3);
   rs.phaseFovRatio(0.5f);
@@ -90,15 +90,15 @@ TEST(ReconSupportObject, InitAfterASetUpRestoresTheInitValues) {
 TEST(ReconSupportObject, ConstructedFromAValidHeader) {
   RawHdrBuilder b(8, 0);
   const ReconSupport byName(b.bytes());
-  EXPECT_EQ(A::rawVersion(byName), 8);
+  EXPECT_EQ(A::state(byName).rawVersion_, 8);
   EXPECT_EQ(byName.rawHdrSize(), formats::raw(8).size);
   ReconParams p;
   p.pfileName = b.bytes();
   p.optionMask = 1;
   const ReconSupport byParams(p);
-  EXPECT_EQ(A::rawVersion(byParams), 8);
+  EXPECT_EQ(A::state(byParams).rawVersion_, 8);
   EXPECT_EQ(byParams.params().optionMask, 1);
-  EXPECT_EQ(A::imgVersion(byParams), 9);
+  EXPECT_EQ(A::state(byParams).imgVersion_, 9);
 }
 
 TEST(ReconSupportObject, ASecondHeaderLeavesNothingOfTheFirst) {
@@ -122,10 +122,10 @@ TEST(ReconSupportObject, ASecondHeaderLeavesNothingOfTheFirst) {
   for (const ReconSupport* rs : {&again, &fresh}) {
     EXPECT_EQ(rs->hasNavigator(), 0);
     EXPECT_EQ(rs->navEnd(), 0);
-    EXPECT_EQ(A::imgPoints(*rs), UNSET);
+    EXPECT_EQ(A::state(*rs).imgPoints_, UNSET);
     EXPECT_EQ(rs->forcedCardiac(), UNSET);
-    EXPECT_EQ(A::is3D(*rs), 0);
-    EXPECT_EQ(A::rawVersion(*rs), 4);
+    EXPECT_EQ(A::state(*rs).is3D_, 0);
+    EXPECT_EQ(A::state(*rs).rawVersion_, 4);
   }
   // The set-up repairs the same fields of the plain header either way.
   EXPECT_EQ(again.rawHdr().retHdr(), fresh.rawHdr().retHdr());
@@ -153,28 +153,28 @@ void expectNavigator(const ReconSupport& rs, int has, int start, int end, int im
   EXPECT_EQ(rs.hasNavigator(), has);
   EXPECT_EQ(rs.navStart(), start);
   EXPECT_EQ(rs.navEnd(), end);
-  EXPECT_EQ(A::imgPoints(rs), imaging);
+  EXPECT_EQ(A::state(rs).imgPoints_, imaging);
 }
 
 const std::vector<Stage1Case>& stage1Cases() {
   static const std::vector<Stage1Case> cases = {
       {"plain header", nullptr, nullptr, 0, "",
        [](const ReconSupport& rs, int v) {
-         EXPECT_EQ(A::rawVersion(rs), v);
-         EXPECT_EQ(A::imgVersion(rs), formats::raw(v).img);
+         EXPECT_EQ(A::state(rs).rawVersion_, v);
+         EXPECT_EQ(A::state(rs).imgVersion_, formats::raw(v).img);
          EXPECT_EQ(rs.rawHdr().rawVersion, v);
-         EXPECT_EQ(A::is3D(rs), 0);
+         EXPECT_EQ(A::state(rs).is3D_, 0);
          EXPECT_EQ(rs.forcedCardiac(), UNSET);
          EXPECT_EQ(rs.zipFactor(), 1);
          EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 1);
          EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 256);
-         EXPECT_EQ(A::inPlaneScale(rs), 1.0f);
-         EXPECT_EQ(A::kacqDim1(rs), UNSET);
+         EXPECT_EQ(A::state(rs).inPlaneScale_, 1.0f);
+         EXPECT_EQ(A::state(rs).kacqDim1_, UNSET);
          EXPECT_EQ(rs.numViews(), 256);
          expectNavigator(rs, 0, 0, 0, UNSET);
        }},
       {"3-D acquisition", [](RawHdrBuilder& b) { b.h.rdbHdr.acqFlags(std::int16_t{64}); }, nullptr, 0, "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(A::is3D(rs), 1); }},
+       [](const ReconSupport& rs, int) { EXPECT_EQ(A::state(rs).is3D_, 1); }},
       {"navigator data of mfast", [](RawHdrBuilder& b) { navigator(b, "mfast2d", 10.7f, 20.9f, 200.5f); },
        [](ReconParams& p) { p.optionMask = 1; }, 0, "",
        [](const ReconSupport& rs, int) { expectNavigator(rs, 1, 10, 30, 200); }},
@@ -211,11 +211,11 @@ const std::vector<Stage1Case>& stage1Cases() {
        },
        0, "",
        [](const ReconSupport& rs, int) {
-         EXPECT_EQ(A::cardWinStart(rs), 0.1f);
-         EXPECT_EQ(A::cardWinEnd(rs), 0.7f);
-         EXPECT_TRUE(A::noCorrTables(rs));
+         EXPECT_EQ(A::state(rs).cardWinStart_, 0.1f);
+         EXPECT_EQ(A::state(rs).cardWinEnd_, 0.7f);
+         EXPECT_TRUE(A::state(rs).noCorrTables_);
          EXPECT_EQ(rs.auxName2(), "second");
-         EXPECT_EQ(A::noZeroPad(rs), 1);
+         EXPECT_EQ(A::state(rs).noZeroPad_, 1);
          EXPECT_EQ(rs.params().cardWinEnd, 0.7f);
        }},
       {"odd size made even", [](RawHdrBuilder& b) { b.h.rdbHdr.rhimsize(std::int16_t{64}); },
@@ -228,7 +228,7 @@ const std::vector<Stage1Case>& stage1Cases() {
          EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
          EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_X(), 128);
          EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_Y(), 128);
-         EXPECT_EQ(A::inPlaneScale(rs), 2.0f);
+         EXPECT_EQ(A::state(rs).inPlaneScale_, 2.0f);
        }},
       {"size change over a malformed old size of 0", [](RawHdrBuilder& b) { b.h.rdbHdr.rhimsize(std::int16_t{0}); },
        [](ReconParams& p) {
@@ -238,7 +238,7 @@ const std::vector<Stage1Case>& stage1Cases() {
        0, "",
        [](const ReconSupport& rs, int) {
          EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
-         EXPECT_EQ(A::inPlaneScale(rs), 128.0f);  // divided by 1
+         EXPECT_EQ(A::state(rs).inPlaneScale_, 128.0f);  // divided by 1
        }},
       {"size change without zero-padding refused", nullptr,
        [](ReconParams& p) {
@@ -297,7 +297,7 @@ TEST(ReconAssignStage1, ResultsAndRepairsInEveryVersionAndByteOrder) {
         EXPECT_EQ(o.result, c.result);
         EXPECT_EQ(o.err, c.err);
         EXPECT_EQ(o.out, "");
-        EXPECT_EQ(A::rawByteOrder(rs), order);
+        EXPECT_EQ(A::state(rs).rawByteOrder_, order);
         if (c.check) c.check(rs, v);
       }
     }
@@ -345,9 +345,9 @@ TEST(ReconAssignStage1, NamedKacqFileGivesThePatternDimensions) {
     EXPECT_EQ(o.result, 0);
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(A::kacqName(rs), kacq.str());
-    EXPECT_EQ(A::kacqDim1(rs), 120);
-    EXPECT_EQ(A::kacqDim2(rs), 80);
+    EXPECT_EQ(A::state(rs).kacqName_, kacq.str());
+    EXPECT_EQ(A::state(rs).kacqDim1_, 120);
+    EXPECT_EQ(A::state(rs).kacqDim2_, 80);
     EXPECT_EQ(rs.numViews(), 120);
     EXPECT_EQ(rs.calcFullyres(), 120);
   }
@@ -360,7 +360,7 @@ TEST(ReconAssignStage1, FilesThatAreNoRawHeaderAreRefused) {
     const Outcome o = runAssign(rs, ReconParams(), path);
     EXPECT_EQ(o.result, -1);
     EXPECT_EQ(o.err, "ReconSupport::assign: Header file " + path + " is not valid...\n");
-    EXPECT_EQ(A::rawVersion(rs), UNSET);
+    EXPECT_EQ(A::state(rs).rawVersion_, UNSET);
     EXPECT_EQ(rs.rawHdrSize(), 0);
   }
 }

@@ -331,7 +331,7 @@ TEST(ReconDerived, SettersOfScaleFlagsAndFovRatio) {
   ReconSupport rs;
   rs.scaleFlags(2);
   EXPECT_EQ(rs.scaleFlags(), 2);
-  EXPECT_EQ(A::scaleFlags2(rs), 0);
+  EXPECT_EQ(A::state(rs).scaleFlags2_, 0);
   rs.phaseFovRatio(0.8f);
   EXPECT_EQ(rs.phaseFovRatio(), 0.8f);
 }

@@ -41,8 +41,8 @@ ReconSupport::Matrix3 rows(const GEDataAcqTab::Matrix& m) {
 // rotation; the permuted table the same permuted by the patient orientation
 // when option bit 1 is set, else nothing.
 void expectRotations(const ReconSupport& rs, const std::vector<int>& locations) {
-  const auto rot = A::rotTable(rs);
-  const auto rx = A::rxRotTable(rs);
+  const auto rot = A::state(rs).rotTable_;
+  const auto rx = A::state(rs).rxRotTable_;
   std::vector<int> keys;
   for (const auto& entry : rot) keys.push_back(entry.first);
   EXPECT_EQ(keys, locations);
@@ -75,11 +75,11 @@ struct Tables {
 };
 
 void expectTables(const ReconSupport& rs, const Tables& t) {
-  EXPECT_EQ(A::slicesPerPass(rs), t.slicesPerPass);
-  EXPECT_EQ(A::passSliceCounts(rs), t.counts);
-  EXPECT_EQ(A::sliceEntry(rs), t.sliceEntry);
-  EXPECT_EQ(A::acqOrderSlice(rs), t.acqOrderSlice);
-  EXPECT_EQ(A::acqOrderEntry(rs), t.acqOrderEntry);
+  EXPECT_EQ(A::state(rs).slicesPerPass_, t.slicesPerPass);
+  EXPECT_EQ(A::state(rs).passSliceCount_, t.counts);
+  EXPECT_EQ(A::kept(rs).sliceEntry_, t.sliceEntry);
+  EXPECT_EQ(A::kept(rs).acqOrderSlice_, t.acqOrderSlice);
+  EXPECT_EQ(A::kept(rs).acqOrderEntry_, t.acqOrderEntry);
 }
 
 // The noise values where the version keeps them (the prescan header above
@@ -137,8 +137,8 @@ const std::vector<Case>& passCases() {
          EXPECT_EQ(rdb.npasses(), 1);
          EXPECT_EQ(rdb.rhnslices(), 4);
          EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0);
-         EXPECT_EQ(A::reqPass(rs), UNSET);
-         EXPECT_EQ(A::numSlabs(rs), 1);
+         EXPECT_EQ(A::state(rs).reqPass_, UNSET);
+         EXPECT_EQ(A::state(rs).numSlabs_, 1);
          expectTables(rs, {4, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}});
          expectRotations(rs, upTo(4));
        }},
@@ -155,15 +155,15 @@ const std::vector<Case>& passCases() {
        0, P + "!!Warning, npasses is zero, setting to 1\n", "", false,
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.npasses(), 1);
-         EXPECT_EQ(A::slicesPerPass(rs), 12);
-         EXPECT_EQ(A::passSliceCounts(rs), std::vector<int>{12});
+         EXPECT_EQ(A::state(rs).slicesPerPass_, 12);
+         EXPECT_EQ(A::state(rs).passSliceCount_, std::vector<int>{12});
        }},
       {"negative npasses", 12, [](RawHdrBuilder& b, int) { b.h.rdbHdr.npasses(std::int16_t{-3}); },
        [](ReconParams& p) { p.pass = 0; }, 0, P + "!!Warning, npasses is zero, setting to 1\n", "", false,
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.npasses(), 1);
-         EXPECT_EQ(A::reqPass(rs), 0);
-         EXPECT_EQ(A::slicesPerPass(rs), 12);
+         EXPECT_EQ(A::state(rs).reqPass_, 0);
+         EXPECT_EQ(A::state(rs).slicesPerPass_, 12);
          expectRotations(rs, upTo(12));
        }},
       {"10 slices in 3 passes", 10, [](RawHdrBuilder& b, int) { b.passes(3, 4); }, nullptr, 0, "", "", false,
@@ -191,20 +191,20 @@ const std::vector<Case>& passCases() {
        }},
       {"requested pass 2 of 3", 9, [](RawHdrBuilder& b, int) { b.passes(3, 3); },
        [](ReconParams& p) { p.pass = 2; }, 0, "", "", false,
-       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::reqPass(rs), 2); }},
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::state(rs).reqPass_, 2); }},
       {"requested pass 5 of 3", 9, [](RawHdrBuilder& b, int) { b.passes(3, 3); },
        [](ReconParams& p) { p.pass = 5; }, 0, "", "", false,
-       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::reqPass(rs), UNSET); }},
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::state(rs).reqPass_, UNSET); }},
       {"requested pass -2", 9, [](RawHdrBuilder& b, int) { b.passes(3, 3); }, [](ReconParams& p) { p.pass = -2; },
        0, "", "", false,
-       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::reqPass(rs), UNSET); }},
+       [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) { EXPECT_EQ(A::state(rs).reqPass_, UNSET); }},
       {"no slices", 4, [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhnslices(std::uint16_t{0}); }, nullptr, -1,
        P + "rhnslices is zero!\n", "", false, nullptr},
       {"slab count 0 becomes 1", 4, [](RawHdrBuilder& b, int) { b.h.mrImgData.numSlabs(0); }, nullptr, 0, "", "",
        false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData& mr) {
          EXPECT_EQ(mr.numSlabs(), 1);
-         EXPECT_EQ(A::numSlabs(rs), 1);
+         EXPECT_EQ(A::state(rs).numSlabs_, 1);
        }},
       {"folded 4 x 20", 40, [](RawHdrBuilder& b, int) { folded(b, 4, 2, 20); }, nullptr, 0, "", "", true,
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData& mr) {
@@ -212,7 +212,7 @@ const std::vector<Case>& passCases() {
          EXPECT_EQ(rdb.rhnslices(), 80);
          EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0x4000);
          EXPECT_EQ(mr.locationsInAcquisition(), 20);
-         EXPECT_EQ(A::numSlabs(rs), 2);
+         EXPECT_EQ(A::state(rs).numSlabs_, 2);
          // Location m of pass m / 20 is entry m mod 40.
          Shorts entries;
          for (int m = 0; m < 80; ++m) entries.push_back(static_cast<std::int16_t>(m % 40));
@@ -227,7 +227,7 @@ const std::vector<Case>& passCases() {
          EXPECT_EQ(rdb.npasses(), 3);
          EXPECT_EQ(rdb.rhnslices(), 60);
          EXPECT_EQ(rdb.rdbFlags() & 0x4000, 0x4000);
-         EXPECT_EQ(A::passSliceCounts(rs), (std::vector<int>{20, 20, 20}));
+         EXPECT_EQ(A::state(rs).passSliceCount_, (std::vector<int>{20, 20, 20}));
        }},
       {"cardiac data stay one pass", 40,
        [](RawHdrBuilder& b, int) {
@@ -330,7 +330,7 @@ const std::vector<Case>& passCases() {
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.rhnslices(), 12);
          EXPECT_EQ(rdb.zipFactor(), 3);
-         EXPECT_EQ(A::slicesPerPass(rs), 12);
+         EXPECT_EQ(A::state(rs).slicesPerPass_, 12);
        }},
       {"3-D reset of fast multi-phase data with the zip multiplier", 4,
        [](RawHdrBuilder& b, int) {
@@ -376,10 +376,10 @@ const std::vector<Case>& passCases() {
        [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhnslices(std::uint16_t{65535}); }, nullptr, 0,
        "ReconSupport::genImgLoc: Can't find entry 65534 in rot. tbl\n", "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
-         EXPECT_EQ(A::slicesPerPass(rs), 65535);
-         EXPECT_EQ(A::passSliceCounts(rs), std::vector<int>{4});
-         EXPECT_EQ(A::sliceEntry(rs).size(), 65535u);
-         EXPECT_EQ(A::acqOrderEntry(rs)[3], 3);
+         EXPECT_EQ(A::state(rs).slicesPerPass_, 65535);
+         EXPECT_EQ(A::state(rs).passSliceCount_, std::vector<int>{4});
+         EXPECT_EQ(A::kept(rs).sliceEntry_.size(), 65535u);
+         EXPECT_EQ(A::kept(rs).acqOrderEntry_[3], 3);
          expectRotations(rs, upTo(4));
        }},
       {"folded with a huge slab count", 40,
@@ -397,8 +397,8 @@ const std::vector<Case>& passCases() {
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.npasses(), 2);
          EXPECT_EQ(rdb.rhnslices(), 0);  // 2 x (40 / 2147483647)
-         EXPECT_EQ(A::passSliceCounts(rs), (std::vector<int>{0, 0}));
-         EXPECT_TRUE(A::sliceEntry(rs).empty());
+         EXPECT_EQ(A::state(rs).passSliceCount_, (std::vector<int>{0, 0}));
+         EXPECT_TRUE(A::kept(rs).sliceEntry_.empty());
        }},
   };
   return cases;
@@ -416,7 +416,7 @@ const std::vector<Case>& scaleCases() {
          EXPECT_EQ(rdb.phase_scale(), 1.0f);
          EXPECT_EQ(rdb.freq_scale(), 1.0f);
          EXPECT_EQ(rs.scaleFlags(), 0);
-         EXPECT_EQ(A::phaseScale(rs), 1.0f);
+         EXPECT_EQ(A::state(rs).phaseScale_, 1.0f);
        }},
       {"phase scale 2 without the doubled size", 4, [](RawHdrBuilder& b, int) { b.h.rdbHdr.phase_scale(2.0f); },
        nullptr, 0, "", "", false,
@@ -424,7 +424,7 @@ const std::vector<Case>& scaleCases() {
          EXPECT_EQ(rdb.freq_scale(), 0.5f);
          EXPECT_EQ(rdb.phase_scale(), 1.0f);
          EXPECT_EQ(rs.scaleFlags(), 1);
-         EXPECT_EQ(A::phaseScale(rs), 1.0f);
+         EXPECT_EQ(A::state(rs).phaseScale_, 1.0f);
          EXPECT_EQ(rs.keepDoubled(), 0);
        }},
       {"phase scale 2 with the doubled size", 4,
@@ -448,7 +448,7 @@ const std::vector<Case>& scaleCases() {
        [](const ReconSupport& rs, const GERdbHdr& rdb, const GEMRImgData&) {
          EXPECT_EQ(rdb.phase_scale(), 2.0f);
          EXPECT_EQ(rs.scaleFlags(), 2);
-         EXPECT_EQ(A::phaseScale(rs), 2.0f);
+         EXPECT_EQ(A::state(rs).phaseScale_, 2.0f);
          EXPECT_EQ(rs.keepDoubled(), 0);
        }},
       {"display field of view", 4,
@@ -475,7 +475,7 @@ const std::vector<Case>& scaleCases() {
        nullptr, 0, P + "!!Warning: receiver numbers do not agree: 2 vs. 4\n", "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
          EXPECT_EQ(rs.numReceivers(), 4);
-         const std::vector<float> w = A::rcvWeights(rs);
+         const std::vector<float> w = A::kept(rs).rcvWeights_;
          ASSERT_GE(w.size(), 4u);
          EXPECT_FLOAT_EQ(w[0], 0.8f);
          EXPECT_EQ(w[1], 0.0f);
@@ -491,7 +491,7 @@ const std::vector<Case>& scaleCases() {
        nullptr, 0, "", "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
          EXPECT_EQ(rs.numReceivers(), 1);
-         EXPECT_EQ(A::rcvWeights(rs).at(0), 1.0f);
+         EXPECT_EQ(A::kept(rs).rcvWeights_.at(0), 1.0f);
        }},
       {"no receivers", 4,
        [](RawHdrBuilder& b, int v) {
@@ -502,7 +502,7 @@ const std::vector<Case>& scaleCases() {
        nullptr, 0, "", "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
          EXPECT_EQ(rs.numReceivers(), -2);
-         EXPECT_EQ(A::rcvWeights(rs).at(0), 2.0f);  // no weights
+         EXPECT_EQ(A::kept(rs).rcvWeights_.at(0), 2.0f);  // no weights
          EXPECT_EQ(rs.rcvPassBytes(), 4000);        // divided by 1
        }},
       {"more receivers than noise values", 4,
@@ -513,7 +513,7 @@ const std::vector<Case>& scaleCases() {
        nullptr, 0, P + "!!Warning: receiver numbers do not agree: 1 vs. 300\n", "", false,
        [](const ReconSupport& rs, const GERdbHdr&, const GEMRImgData&) {
          EXPECT_EQ(rs.numReceivers(), 300);
-         EXPECT_EQ(A::rcvWeights(rs).at(0), 1.0f);
+         EXPECT_EQ(A::kept(rs).rcvWeights_.at(0), 1.0f);
        }},
       {"gridding with fractional k-space", 4,
        [](RawHdrBuilder& b, int) {
@@ -567,7 +567,7 @@ const std::vector<Case>& scaleCases() {
          want[0][0] = 1.5;
          want[1][6] = -2.25;
          want[2][6] = 3.0;
-         EXPECT_EQ(A::maxwellCoefs(rs), want);
+         EXPECT_EQ(A::state(rs).maxwellCoefs_, want);
        }},
   };
   return cases;
@@ -700,7 +700,7 @@ TEST(ReconAssignLookups, SinglePhaseLocationsOutsideTheTables) {
     threeD(b);
     b.h.rdbHdr.rdbFlags(std::int16_t{0x4000});
     auto rs = setUp(b);
-    EXPECT_EQ(A::slicesPerPass(*rs), 8);
+    EXPECT_EQ(A::state(*rs).slicesPerPass_, 8);
     EXPECT_EQ(rs->acqtblLoc(19), (std::vector<int>{2, 3}));
     expectRotations(*rs, upTo(8));
   }

@@ -62,54 +62,12 @@ class ReconSupportTestAccess {
   }
   static void dropRotation(ReconSupport& r, int location) { r.rotTable_.erase(location); }
   static void setRotation(ReconSupport& r, int location, const ReconSupport::Matrix3& m) { r.rotTable_[location] = m; }
-  // What the gradient-warp set-up writes.
-  static std::array<double, 15> gwCoefs(const ReconSupport& r) { return r.gwCoefs_; }
-  static double gwPixelX(const ReconSupport& r) { return r.gwPixelX_; }
-  static double gwPixelY(const ReconSupport& r) { return r.gwPixelY_; }
-  static float gwXcentre(const ReconSupport& r) { return r.gwXcentre_; }
-  static float gwYcentre(const ReconSupport& r) { return r.gwYcentre_; }
-  static double gwSliceGap(const ReconSupport& r) { return r.gwSliceGap_; }
-  static std::vector<int> passSliceDir(const ReconSupport& r) { return r.passSliceDir_; }
-
-  static int rawVersion(const ReconSupport& r) { return r.rawVersion_; }
-  static int imgVersion(const ReconSupport& r) { return r.imgVersion_; }
-  static int is3D(const ReconSupport& r) { return r.is3D_; }
-  static int rawByteOrder(const ReconSupport& r) { return r.rawByteOrder_; }
-  static float inPlaneScale(const ReconSupport& r) { return r.inPlaneScale_; }
-  static int imgPoints(const ReconSupport& r) { return r.imgPoints_; }
-  static int kacqDim1(const ReconSupport& r) { return r.kacqDim1_; }
-  static int kacqDim2(const ReconSupport& r) { return r.kacqDim2_; }
-  static std::string kacqName(const ReconSupport& r) { return r.kacqName_; }
-  static int noZeroPad(const ReconSupport& r) { return r.noZeroPad_; }
-  static bool noCorrTables(const ReconSupport& r) { return r.noCorrTables_; }
-  static float cardWinStart(const ReconSupport& r) { return r.cardWinStart_; }
-  static float cardWinEnd(const ReconSupport& r) { return r.cardWinEnd_; }
-  static int numSlabs(const ReconSupport& r) { return r.numSlabs_; }
-  static int rxUidMult(const ReconSupport& r) { return r.rxUidMult_; }
-  static int respUidMult(const ReconSupport& r) { return r.respUidMult_; }
-  static int scaleFlags2(const ReconSupport& r) { return r.scaleFlags2_; }
-  static int reqPass(const ReconSupport& r) { return r.reqPass_; }
-  static int gwXres(const ReconSupport& r) { return r.gwXres_; }
-  static int gwYres(const ReconSupport& r) { return r.gwYres_; }
-  static bool rescaleReady(const ReconSupport& r) { return r.rescaleReady_; }
-  static std::vector<UidRule> uidRules(const ReconSupport& r) { return r.uidRules_; }
-  static std::vector<std::vector<double>> maxwellCoefs(const ReconSupport& r) { return r.maxwellCoefs_; }
-  static int slicesPerPass(const ReconSupport& r) { return r.slicesPerPass_; }
-  static std::vector<int> passSliceCounts(const ReconSupport& r) { return r.passSliceCount_; }
-  static std::vector<std::int16_t> sliceEntry(const ReconSupport& r) { return r.sliceEntry_; }
-  static std::vector<std::int16_t> acqOrderSlice(const ReconSupport& r) { return r.acqOrderSlice_; }
-  static std::vector<std::int16_t> acqOrderEntry(const ReconSupport& r) { return r.acqOrderEntry_; }
-  static std::map<int, ReconSupport::Matrix3> rotTable(const ReconSupport& r) { return r.rotTable_; }
-  static std::map<int, ReconSupport::Matrix3> rxRotTable(const ReconSupport& r) { return r.rxRotTable_; }
-  static float phaseScale(const ReconSupport& r) { return r.phaseScale_; }
-  static std::vector<float> rcvWeights(const ReconSupport& r) { return r.rcvWeights_; }
-  // The rescaling tests read and set the state members by name.
+  // The tests read and set the set-up's members by name: those init sets
+  // back, and those it leaves as they are.
   static const ReconSupportState& state(const ReconSupport& r) { return r; }
   static ReconSupportState& state(ReconSupport& r) { return r; }
-  static std::vector<double>& rsXCoords(ReconSupport& r) { return r.rsXCoords_; }
-  static std::vector<double>& rsYCoords(ReconSupport& r) { return r.rsYCoords_; }
-  static std::vector<std::vector<double>>& rsSliceCoords(ReconSupport& r) { return r.rsSliceCoords_; }
-  static std::vector<double>& mbCorrTable(ReconSupport& r) { return r.mbCorrTable_; }
+  static const ReconSupportKept& kept(const ReconSupport& r) { return r; }
+  static ReconSupportKept& kept(ReconSupport& r) { return r; }
   static std::size_t emptiedContainers(const ReconSupport& r) {
     return r.passSliceCount_.size() + r.passSlices_.size() + r.passZEncodes_.size() + r.passZOffset_.size() +
            r.vencs_.size() + r.maxwellMatrices_.size() + r.seriesUids_.size() + r.uidRules_.size() +

@@ -68,7 +68,7 @@ RescaleRequest request(unsigned direction, int imageType, std::vector<float>* f,
 
 // The positions of a direction.
 std::vector<double>& positions(ReconSupport& rs, unsigned direction) {
-  return direction == 2 ? A::rsXCoords(rs) : direction == 1 ? A::rsYCoords(rs) : A::rsSliceCoords(rs)[0];
+  return direction == 2 ? A::kept(rs).rsXCoords_ : direction == 1 ? A::kept(rs).rsYCoords_ : A::kept(rs).rsSliceCoords_[0];
 }
 
 // ---- resampling ----------------------------------------------------------------------------
@@ -121,11 +121,11 @@ TEST(RescaleRuns, OneNamedSliceAndAPartialRun) {
   RescaleRequest part = request(2, 2, &data, nullptr);
   part.start = 3;
   part.count = 5;
-  for (std::size_t i = 0; i < kN; ++i) A::rsXCoords(rs)[i] = static_cast<double>(i);
+  for (std::size_t i = 0; i < kN; ++i) A::kept(rs).rsXCoords_[i] = static_cast<double>(i);
   EXPECT_EQ(rescale(rs, part), "");
   EXPECT_EQ(data, orig);  // positions 3 + k at targets 3 + k: the same values
   // Shift the positions by one: the run now reads its values one step on.
-  for (std::size_t i = 0; i < kN; ++i) A::rsXCoords(rs)[i] = static_cast<double>(i) - 1.0;
+  for (std::size_t i = 0; i < kN; ++i) A::kept(rs).rsXCoords_[i] = static_cast<double>(i) - 1.0;
   EXPECT_EQ(rescale(rs, part), "");
   for (std::size_t row = 0; row < kSlices * kN; ++row)
     for (std::size_t x = 0; x < kN; ++x) {
@@ -143,7 +143,7 @@ TEST(RescaleRuns, TargetsOutsideThePositionsGiveZero) {
     SCOPED_TRACE(type);
     ReconSupport rs;
     setUp3D(rs, 16);
-    for (std::size_t i = 0; i < kN; ++i) A::rsXCoords(rs)[i] = static_cast<double>(i) + 2.5;
+    for (std::size_t i = 0; i < kN; ++i) A::kept(rs).rsXCoords_[i] = static_cast<double>(i) + 2.5;
     // Linear data along the run: the natural spline is the line.
     std::vector<float> data(kVolume);
     std::vector<C> cdata(kVolume);
@@ -173,7 +173,7 @@ TEST(RescaleRuns, TargetsOutsideThePositionsGiveZero) {
 TEST(RescaleRuns, PhaseIsInterpolatedThroughItsCosineAndSine) {
   ReconSupport rs;
   setUp3D(rs, 16);
-  for (std::size_t i = 0; i < kN; ++i) A::rsXCoords(rs)[i] = static_cast<double>(i) + 0.5;
+  for (std::size_t i = 0; i < kN; ++i) A::kept(rs).rsXCoords_[i] = static_cast<double>(i) + 0.5;
   std::vector<float> data(kVolume), real(kVolume);
   for (std::size_t i = 0; i < kVolume; ++i) data[i] = real[i] = static_cast<float>(i % 2 == 0 ? kPi - 0.1 : -kPi + 0.1);
   EXPECT_EQ(rescale(rs, request(2, 1, &data, nullptr)), "");
@@ -414,7 +414,7 @@ TEST(RescaleRefusals, OnDemandCorrectionsThatCannotBeMadeLeaveTheDataUnchanged) 
 TEST(RescaleRefusals, CoincidingPositionsEndTheProcess) {
   ReconSupport rs;
   setUp3D(rs, 16);
-  A::rsXCoords(rs)[11] = A::rsXCoords(rs)[10];
+  A::kept(rs).rsXCoords_[11] = A::kept(rs).rsXCoords_[10];
   std::vector<float> data = realData();
   EXPECT_EXIT(rs.Rescale(request(2, 2, &data, nullptr)), testing::ExitedWithCode(1),
               reconfix::exactly("Bad XA input to routine SPLINT\n"));
@@ -489,7 +489,7 @@ TEST(RescaleFlow, MbFactorsAfterTheMaxwellPhase) {
       for (std::size_t y = 0; y < kN; ++y)
         for (std::size_t x = 0; x < kN; ++x) {
           const std::size_t i = l * kVolume + (s * kN + y) * kN + x;
-          const double F = A::mbCorrTable(mb)[block(A::state(mb).mbCorrDims_, s, y, x) + l];
+          const double F = A::kept(mb).mbCorrTable_[block(A::state(mb).mbCorrDims_, s, y, x) + l];
           ASSERT_EQ(a[i], static_cast<float>(F) * before[i]) << i;
           float v = before[i];
           if (v != 0.0f) {
@@ -622,7 +622,7 @@ TEST(RescaleFlow, EachRefusalLeavesTheDataUnchanged) {
   setUp3D(flow, 4 | 16);
   setUp3D(full, 8);
   setUp3D(noMb, 4 | 16);
-  A::mbCorrTable(noMb).clear();
+  A::kept(noMb).mbCorrTable_.clear();
   setUp3D(noMaxwell, 4 | 16);
   A::state(noMaxwell).maxwellCorrTable_.pop_back();
   for (const PostRefusal& c : cases) {

@@ -75,7 +75,7 @@ void expectTablesMatchOnDemand(ReconSupport& rs, int doWhat) {
   const std::size_t mbW = (doWhat & 8) != 0 ? 9 : 3;
   int code = (mx ? 4 : 0) + (diag ? 8 : full ? 16 : 0);
   const std::size_t K = (mx ? 3 : 0) + (diag ? 3 : full ? 9 : 0), off = mx ? 3 : 0;
-  const std::vector<double>& mbTable = A::mbCorrTable(rs);
+  const std::vector<double>& mbTable = A::kept(rs).mbCorrTable_;
   for (int p = 0; p < P; ++p)
     for (int s = 0; s < S; ++s) {
       SCOPED_TRACE("pass " + std::to_string(p) + ", slice " + std::to_string(s));
@@ -191,7 +191,7 @@ TEST_P(RescaleTables, SizesRecordsPositionsAndSliceRows) {
   EXPECT_EQ(st.mbCorrDims_, dimsOf(3, g));
   EXPECT_EQ(st.maxwellCorrDims_, dimsOf(3, g));
   EXPECT_EQ(static_cast<std::int64_t>(st.gwCorrTable_.size()), dimsOf(4, g)[0]);
-  EXPECT_EQ(static_cast<std::int64_t>(A::mbCorrTable(rs).size()), dimsOf(3, g)[0]);
+  EXPECT_EQ(static_cast<std::int64_t>(A::kept(rs).mbCorrTable_.size()), dimsOf(3, g)[0]);
   EXPECT_EQ(static_cast<std::int64_t>(st.maxwellCorrTable_.size()), dimsOf(3, g)[0]);
   EXPECT_EQ(st.maxwellMix_, 0.0);
   EXPECT_EQ(st.maxwellSplit_, 0.5);
@@ -199,13 +199,13 @@ TEST_P(RescaleTables, SizesRecordsPositionsAndSliceRows) {
   EXPECT_EQ(st.rsNumFlowDirs_, 3);
   // No scale: the positions are the indices.
   for (std::size_t i = 0; i < 12; ++i) {
-    EXPECT_EQ(A::rsXCoords(rs).at(i), static_cast<double>(i));
-    EXPECT_EQ(A::rsYCoords(rs).at(i), static_cast<double>(i));
+    EXPECT_EQ(A::kept(rs).rsXCoords_.at(i), static_cast<double>(i));
+    EXPECT_EQ(A::kept(rs).rsYCoords_.at(i), static_cast<double>(i));
   }
-  ASSERT_EQ(A::rsSliceCoords(rs).size(), static_cast<std::size_t>(g.P));
+  ASSERT_EQ(A::kept(rs).rsSliceCoords_.size(), static_cast<std::size_t>(g.P));
   for (int p = 0; p < g.P; ++p) {
     const int pass = GetParam().pass == UNSET ? p : GetParam().pass;
-    const std::vector<double>& row = A::rsSliceCoords(rs)[static_cast<std::size_t>(p)];
+    const std::vector<double>& row = A::kept(rs).rsSliceCoords_[static_cast<std::size_t>(p)];
     ASSERT_EQ(static_cast<int>(row.size()), rs.passSliceCount(pass));
     for (std::size_t k = 0; k < row.size(); ++k) EXPECT_EQ(row[k], static_cast<double>(k));
   }
@@ -249,10 +249,10 @@ TEST_P(RescaleTables, PointsFollowTheFormulas) {
     const std::size_t m = at(st.maxwellCorrDims_, 0, s, y, x);
     for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(st.maxwellCorrTable_[m + c], e.maxwell[c], 1e-12) << c;
     const std::size_t d = at(st.mbCorrDims_, 0, s, y, x);
-    for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(A::mbCorrTable(rs)[d + c], 1.0 / e.B[c][c], 1e-12) << c;
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(A::kept(rs).mbCorrTable_[d + c], 1.0 / e.B[c][c], 1e-12) << c;
     // The full form holds B's inverse: B times it is the identity.
     const std::size_t f = at(A::state(full).mbCorrDims_, 0, s, y, x);
-    const std::vector<double>& inv = A::mbCorrTable(full);
+    const std::vector<double>& inv = A::kept(full).mbCorrTable_;
     const Expected ef = fromFormulas(full, pass, s, y, x);
     for (std::size_t i = 0; i < 3; ++i)
       for (std::size_t j = 0; j < 3; ++j) {
@@ -286,7 +286,7 @@ TEST(RescaleSetupRequests, BothMbBitsKeepNineSlotsAndFillTheDiagonal) {
   const std::vector<double> diag = gen(rs, 0, 2, 0, 8, UNSET);
   const std::size_t b = at(A::state(rs).mbCorrDims_, 0, 2, 4, 9);
   for (std::size_t m = 0; m < 9; ++m)
-    EXPECT_EQ(A::mbCorrTable(rs)[b + m], m < 3 ? diag[(4 * 12 + 9) * 3 + m] : 0.0) << m;
+    EXPECT_EQ(A::kept(rs).mbCorrTable_[b + m], m < 3 ? diag[(4 * 12 + 9) * 3 + m] : 0.0) << m;
 }
 
 TEST(RescaleSetupRequests, RequestedPassCoversThatPassAtIndexZero) {
@@ -301,8 +301,8 @@ TEST(RescaleSetupRequests, RequestedPassCoversThatPassAtIndexZero) {
     ASSERT_EQ(setUpCall(all, 2 | 4 | 16, kVencs).result, 0);
     const ReconSupportState &a = A::state(one), &b = A::state(all);
     ASSERT_EQ(a.rsNumPasses_, 1);
-    ASSERT_EQ(A::rsSliceCoords(one).size(), 1u);
-    EXPECT_EQ(A::rsSliceCoords(one)[0], A::rsSliceCoords(all)[1]);
+    ASSERT_EQ(A::kept(one).rsSliceCoords_.size(), 1u);
+    EXPECT_EQ(A::kept(one).rsSliceCoords_[0], A::kept(all).rsSliceCoords_[1]);
     // Pass 1's geometry and slice count at index 0; every pass here runs
     // in direction +1, so the slice sign of index 0 is that of pass 1.
     const int n = all.passSliceCount(1);
@@ -443,7 +443,7 @@ TEST(RescaleSetupRequests, NoCorrectionTables) {
   EXPECT_TRUE(st.rescaleReady_);
   EXPECT_TRUE(st.gwCorrTable_.empty());
   EXPECT_TRUE(st.maxwellCorrTable_.empty());
-  EXPECT_TRUE(A::mbCorrTable(rs).empty());
+  EXPECT_TRUE(A::kept(rs).mbCorrTable_.empty());
   EXPECT_EQ(st.gwCorrDims_, dimsOf(4, {1, 4, 12, 12}));
   EXPECT_EQ(gen(rs, 0, 0, 0, 12, UNSET).size(), 144u * 6u);
 }
@@ -460,8 +460,8 @@ TEST(RescaleSetupRequests, EmptyRequestsUpdateTheGridOnly) {
     EXPECT_EQ(st.rsDoWhat_, 0);
     EXPECT_EQ(st.vencs_, (std::vector<float>{0.0f, 2.0f}));
     EXPECT_EQ(st.rsNx_, 12);
-    EXPECT_EQ(A::rsXCoords(rs).size(), 12u);
-    EXPECT_EQ(A::rsSliceCoords(rs).size(), 1u);
+    EXPECT_EQ(A::kept(rs).rsXCoords_.size(), 12u);
+    EXPECT_EQ(A::kept(rs).rsSliceCoords_.size(), 1u);
     EXPECT_TRUE(st.gwCorrTable_.empty());
     EXPECT_TRUE(st.maxwellMatrices_.empty());
   }
@@ -479,8 +479,8 @@ TEST(RescaleSetupRequests, ScaledPositions) {
   // About half the gradient-warp size (12): i.fs + 6 (1 - fs); rows with
   // the doubled size kept: i.ps + 2 . 6 (1 - ps).
   for (std::size_t i = 0; i < 12; ++i) {
-    EXPECT_DOUBLE_EQ(A::rsXCoords(rs)[i], 0.5 * i + 3.0);
-    EXPECT_DOUBLE_EQ(A::rsYCoords(rs)[i], 1.25 * i - 3.0);
+    EXPECT_DOUBLE_EQ(A::kept(rs).rsXCoords_[i], 0.5 * i + 3.0);
+    EXPECT_DOUBLE_EQ(A::kept(rs).rsYCoords_[i], 1.25 * i - 3.0);
   }
 }
 
@@ -489,8 +489,8 @@ TEST(RescaleSetupRequests, ASecondSetUpOnAnotherHeader) {
   rescalefix::setUp(rs, Hdr{"first", 24, 0, false, 6, 1, 6});
   ASSERT_EQ(setUpCall(rs, 2 | 16, kVencs).result, 0);
   ASSERT_EQ(setUpCall(rs, 2, {}).result, 0);
-  EXPECT_EQ(A::rsSliceCoords(rs).size(), 1u);
-  EXPECT_EQ(A::rsSliceCoords(rs)[0].size(), 6u);
+  EXPECT_EQ(A::kept(rs).rsSliceCoords_.size(), 1u);
+  EXPECT_EQ(A::kept(rs).rsSliceCoords_[0].size(), 6u);
 
   const Hdr second{"second", 8, 1, true, 7, 2, 4};
   rescalefix::setUp(rs, second);
@@ -500,9 +500,9 @@ TEST(RescaleSetupRequests, ASecondSetUpOnAnotherHeader) {
   ASSERT_EQ(setUpCall(rs, 2 | 4 | 16, kVencs).result, 0);
   EXPECT_EQ(st.vencs_, kVencs);
   // Exactly one row per pass of the new header.
-  ASSERT_EQ(A::rsSliceCoords(rs).size(), 2u);
-  EXPECT_EQ(A::rsSliceCoords(rs)[0].size(), 4u);
-  EXPECT_EQ(A::rsSliceCoords(rs)[1].size(), 3u);
+  ASSERT_EQ(A::kept(rs).rsSliceCoords_.size(), 2u);
+  EXPECT_EQ(A::kept(rs).rsSliceCoords_[0].size(), 4u);
+  EXPECT_EQ(A::kept(rs).rsSliceCoords_[1].size(), 3u);
   EXPECT_EQ(st.gwCorrDims_, dimsOf(4, gridOf(second)));
   expectTablesMatchOnDemand(rs, 2 | 4 | 16);
 }
@@ -534,14 +534,14 @@ TEST_P(RescaleSetupRefusals, RefusedWithTheStateOfTheFirstSteps) {
   EXPECT_EQ(st.vencs_, c.vencs);
   EXPECT_EQ(st.rsNx_, 12);
   EXPECT_EQ(st.gwCorrDims_, dimsOf(4, {1, 4, 12, 12}));
-  EXPECT_EQ(A::rsSliceCoords(rs).size(), 1u);
+  EXPECT_EQ(A::kept(rs).rsSliceCoords_.size(), 1u);
   EXPECT_FALSE(st.rescaleReady_);
   EXPECT_EQ(st.rsDoWhat_, 0);
   EXPECT_TRUE(st.maxwellMatrices_.empty());
   EXPECT_EQ(st.maxwellSplit_, 0.0);
   EXPECT_TRUE(st.gwCorrTable_.empty());
   EXPECT_TRUE(st.maxwellCorrTable_.empty());
-  EXPECT_TRUE(A::mbCorrTable(rs).empty());
+  EXPECT_TRUE(A::kept(rs).mbCorrTable_.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -663,8 +663,8 @@ TEST(RescaleSetupRefusalsMore, ASingularFullMatrixIsTracedOncePerCallAndGivesThe
   EXPECT_EQ(io.out, want.str());
   EXPECT_NE(want.str().find("0.25"), std::string::npos);
   // The identity at every point.
-  for (std::size_t b = 0; b < A::mbCorrTable(rs).size(); b += 9)
-    for (std::size_t m = 0; m < 9; ++m) ASSERT_EQ(A::mbCorrTable(rs)[b + m], m % 4 == 0 ? 1.0 : 0.0);
+  for (std::size_t b = 0; b < A::kept(rs).mbCorrTable_.size(); b += 9)
+    for (std::size_t m = 0; m < 9; ++m) ASSERT_EQ(A::kept(rs).mbCorrTable_[b + m], m % 4 == 0 ? 1.0 : 0.0);
   // On demand: a message at every point, and the identity.
   std::string err;
   const std::vector<double> v = gen(rs, 0, 1, 0, 16, UNSET, &err);
