@@ -9,15 +9,18 @@
 #include "FormatNumbers.h"
 #include "RawHdrBuilder.h"
 #include "ReconSupport.h"
+#include "StageCases.h"
 #include "ReconTestAccess.h"
 
 namespace {
 
+using reconfix::kByteOrders;
+using reconfix::kStageVersions;
+using reconfix::runStageCases;
+using reconfix::StageCase;
 using reconfix::RawHdrBuilder;
 using A = ReconSupportTestAccess;
 
-const int kVersions[] = {0, 4, 8, 16, 28};
-const int kOrders[] = {0, 1};
 
 using reconfix::Outcome;
 using reconfix::runAssign;
@@ -133,15 +136,6 @@ TEST(ReconSupportObject, ASecondHeaderLeavesNothingOfTheFirst) {
 
 // ---- stage 1 on fixture headers -------------------------------------------------------------
 
-struct Stage1Case {
-  const char* name;
-  std::function<void(RawHdrBuilder&)> prepare;
-  std::function<void(ReconParams&)> request;
-  int result;
-  std::string err;
-  std::function<void(const ReconSupport&, int version)> check;
-};
-
 void navigator(RawHdrBuilder& b, const char* name, float start, float points, float imaging) {
   b.h.mrImgData.internalPulseSequenceName(std::string(name));
   b.h.rdbHdr.navStart(start);
@@ -156,157 +150,163 @@ void expectNavigator(const ReconSupport& rs, int has, int start, int end, int im
   EXPECT_EQ(A::state(rs).imgPoints_, imaging);
 }
 
-const std::vector<Stage1Case>& stage1Cases() {
-  static const std::vector<Stage1Case> cases = {
-      {"plain header", nullptr, nullptr, 0, "",
-       [](const ReconSupport& rs, int v) {
-         EXPECT_EQ(A::state(rs).rawVersion_, v);
-         EXPECT_EQ(A::state(rs).imgVersion_, formats::raw(v).img);
-         EXPECT_EQ(rs.rawHdr().rawVersion, v);
-         EXPECT_EQ(A::state(rs).is3D_, 0);
-         EXPECT_EQ(rs.forcedCardiac(), UNSET);
-         EXPECT_EQ(rs.zipFactor(), 1);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 1);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 256);
-         EXPECT_EQ(A::state(rs).inPlaneScale_, 1.0f);
-         EXPECT_EQ(A::state(rs).kacqDim1_, UNSET);
-         EXPECT_EQ(rs.numViews(), 256);
-         expectNavigator(rs, 0, 0, 0, UNSET);
-       }},
-      {"3-D acquisition", [](RawHdrBuilder& b) { b.h.rdbHdr.acqFlags(std::int16_t{64}); }, nullptr, 0, "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(A::state(rs).is3D_, 1); }},
-      {"navigator data of mfast", [](RawHdrBuilder& b) { navigator(b, "mfast2d", 10.7f, 20.9f, 200.5f); },
-       [](ReconParams& p) { p.optionMask = 1; }, 0, "",
-       [](const ReconSupport& rs, int) { expectNavigator(rs, 1, 10, 30, 200); }},
-      {"navigator data of mm4dflow at the frame's end",
-       [](RawHdrBuilder& b) { navigator(b, "mm4dflow", 256.9f, 256.0f, 1.0f); },
-       [](ReconParams& p) { p.optionMask = 2; }, 0, "",
-       [](const ReconSupport& rs, int) { expectNavigator(rs, 1, 256, 512, 1); }},
-      {"no navigator points", [](RawHdrBuilder& b) { navigator(b, "mfast", 10.0f, 0.0f, 200.0f); },
-       [](ReconParams& p) { p.optionMask = 1; }, 0, "",
-       [](const ReconSupport& rs, int) { expectNavigator(rs, 0, 0, 0, UNSET); }},
-      {"imaging points beyond the frame", [](RawHdrBuilder& b) { navigator(b, "mfast", 10.0f, 20.0f, 257.0f); },
-       [](ReconParams& p) { p.optionMask = 1; }, 0, "",
-       [](const ReconSupport& rs, int) { expectNavigator(rs, 0, 0, 0, UNSET); }},
-      {"navigator values without an mfast name", [](RawHdrBuilder& b) { navigator(b, "fgre", 10.0f, 20.0f, 200.0f); },
-       nullptr, 0, "", [](const ReconSupport& rs, int) { expectNavigator(rs, 0, 0, 0, UNSET); }},
-      {"forced cardiac on data without the cardiac bit", nullptr, [](ReconParams& p) { p.forceCardiac = 1; }, 0, "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.forcedCardiac(), 1);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.acqFlags(), 2);
-       }},
-      {"forced cardiac on cardiac data", [](RawHdrBuilder& b) { b.h.rdbHdr.acqFlags(std::int16_t{66}); },
-       [](ReconParams& p) { p.forceCardiac = 1; }, 0, "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.forcedCardiac(), 0);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.acqFlags(), 66);
-       }},
-      {"cardiac window and copied parameters", nullptr,
-       [](ReconParams& p) {
-         p.cardWinStart = 0.1f;
-         p.cardWinEnd = 0.7f;
-         p.noCorrTables = true;
-         p.auxName2 = "second";
-         p.noZeroPad = 1;
-       },
-       0, "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(A::state(rs).cardWinStart_, 0.1f);
-         EXPECT_EQ(A::state(rs).cardWinEnd_, 0.7f);
-         EXPECT_TRUE(A::state(rs).noCorrTables_);
-         EXPECT_EQ(rs.auxName2(), "second");
-         EXPECT_EQ(A::state(rs).noZeroPad_, 1);
-         EXPECT_EQ(rs.params().cardWinEnd, 0.7f);
-       }},
-      {"odd size made even", [](RawHdrBuilder& b) { b.h.rdbHdr.rhimsize(std::int16_t{64}); },
-       [](ReconParams& p) {
-         p.imageSize = 127;
-         p.optionMask = 2;  // the frame of 256 points does not fit 128
-       },
-       0, "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
-         EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_X(), 128);
-         EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_Y(), 128);
-         EXPECT_EQ(A::state(rs).inPlaneScale_, 2.0f);
-       }},
-      {"size change over a malformed old size of 0", [](RawHdrBuilder& b) { b.h.rdbHdr.rhimsize(std::int16_t{0}); },
-       [](ReconParams& p) {
-         p.imageSize = 128;
-         p.optionMask = 2;  // the frame of 256 points does not fit 128
-       },
-       0, "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
-         EXPECT_EQ(A::state(rs).inPlaneScale_, 128.0f);  // divided by 1
-       }},
-      {"size change without zero-padding refused", nullptr,
-       [](ReconParams& p) {
-         p.imageSize = 128;
-         p.noZeroPad = 1;
-       },
-       -1, "Not set up for image size change when gridding \nor doing a non-zero-padded recon\n",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 256); }},
-      {"size change without zero-padding, lenient (mask 6)", nullptr,
-       [](ReconParams& p) {
-         p.imageSize = 128;
-         p.noZeroPad = 1;
-         p.optionMask = 6;
-       },
-       0, "", [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128); }},
-      {"image type bits replace the low four bits",
-       [](RawHdrBuilder& b) { b.h.rdbHdr.reconCtrl(std::int16_t{0x4001}); },
-       [](ReconParams& p) { p.imageTypeBits = 2; }, 0, "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 0x4002); }},
-      {"no low bits gain bit 0", [](RawHdrBuilder& b) { b.h.rdbHdr.reconCtrl(std::int16_t{0x4000}); }, nullptr, 0, "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 0x4001); }},
-      {"bits 0 and 1 stay", [](RawHdrBuilder& b) { b.h.rdbHdr.reconCtrl(std::int16_t{3}); }, nullptr, 0, "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 3); }},
-      {"raw data with two excitations",
-       [](RawHdrBuilder& b) {
-         b.h.rdbHdr.rhdacqctrl(std::int16_t{1});
-         b.h.rdbHdr.nex(std::int16_t{2});
-       },
-       nullptr, -1, "Not set up for multiple NEX...\n", nullptr},
-      {"raw data with one excitation", [](RawHdrBuilder& b) { b.h.rdbHdr.rhdacqctrl(std::int16_t{1}); }, nullptr, 0, "",
-       nullptr},
-      {"two excitations without raw data", [](RawHdrBuilder& b) { b.h.rdbHdr.nex(std::int16_t{2}); }, nullptr, 0, "",
-       nullptr},
-      {"zip factor 0", [](RawHdrBuilder& b) { b.h.rdbHdr.zipFactor(std::int16_t{0}); }, nullptr, 0, "",
-       [](const ReconSupport& rs, int v) {
-         EXPECT_EQ(rs.zipFactor(), 1);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.zipFactor(), v == 0 ? UNSET : 1);  // raw 0 has no such field
-       }},
-      {"zip factor 2", [](RawHdrBuilder& b) { b.h.rdbHdr.zipFactor(std::int16_t{2}); }, nullptr, 0, "",
-       [](const ReconSupport& rs, int v) { EXPECT_EQ(rs.zipFactor(), v == 0 ? 1 : 2); }},
+const std::vector<StageCase>& stage1Cases() {
+  static const std::vector<StageCase> cases = {
+      {.name = "plain header",
+       .check =
+           [](const ReconSupport& rs, int v) {
+             EXPECT_EQ(A::state(rs).rawVersion_, v);
+             EXPECT_EQ(A::state(rs).imgVersion_, formats::raw(v).img);
+             EXPECT_EQ(rs.rawHdr().rawVersion, v);
+             EXPECT_EQ(A::state(rs).is3D_, 0);
+             EXPECT_EQ(rs.forcedCardiac(), UNSET);
+             EXPECT_EQ(rs.zipFactor(), 1);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 1);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 256);
+             EXPECT_EQ(A::state(rs).inPlaneScale_, 1.0f);
+             EXPECT_EQ(A::state(rs).kacqDim1_, UNSET);
+             EXPECT_EQ(rs.numViews(), 256);
+             expectNavigator(rs, 0, 0, 0, UNSET);
+           }},
+      {.name = "3-D acquisition",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.acqFlags(std::int16_t{64}); },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(A::state(rs).is3D_, 1); }},
+      {.name = "navigator data of mfast",
+       .prepare = [](RawHdrBuilder& b, int) { navigator(b, "mfast2d", 10.7f, 20.9f, 200.5f); },
+       .request = [](ReconParams& p) { p.optionMask = 1; },
+       .check = [](const ReconSupport& rs, int) { expectNavigator(rs, 1, 10, 30, 200); }},
+      {.name = "navigator data of mm4dflow at the frame's end",
+       .prepare = [](RawHdrBuilder& b, int) { navigator(b, "mm4dflow", 256.9f, 256.0f, 1.0f); },
+       .request = [](ReconParams& p) { p.optionMask = 2; },
+       .check = [](const ReconSupport& rs, int) { expectNavigator(rs, 1, 256, 512, 1); }},
+      {.name = "no navigator points",
+       .prepare = [](RawHdrBuilder& b, int) { navigator(b, "mfast", 10.0f, 0.0f, 200.0f); },
+       .request = [](ReconParams& p) { p.optionMask = 1; },
+       .check = [](const ReconSupport& rs, int) { expectNavigator(rs, 0, 0, 0, UNSET); }},
+      {.name = "imaging points beyond the frame",
+       .prepare = [](RawHdrBuilder& b, int) { navigator(b, "mfast", 10.0f, 20.0f, 257.0f); },
+       .request = [](ReconParams& p) { p.optionMask = 1; },
+       .check = [](const ReconSupport& rs, int) { expectNavigator(rs, 0, 0, 0, UNSET); }},
+      {.name = "navigator values without an mfast name",
+       .prepare = [](RawHdrBuilder& b, int) { navigator(b, "fgre", 10.0f, 20.0f, 200.0f); },
+       .check = [](const ReconSupport& rs, int) { expectNavigator(rs, 0, 0, 0, UNSET); }},
+      {.name = "forced cardiac on data without the cardiac bit",
+       .request = [](ReconParams& p) { p.forceCardiac = 1; },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(rs.forcedCardiac(), 1);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.acqFlags(), 2);
+           }},
+      {.name = "forced cardiac on cardiac data",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.acqFlags(std::int16_t{66}); },
+       .request = [](ReconParams& p) { p.forceCardiac = 1; },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(rs.forcedCardiac(), 0);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.acqFlags(), 66);
+           }},
+      {.name = "cardiac window and copied parameters",
+       .request =
+           [](ReconParams& p) {
+             p.cardWinStart = 0.1f;
+             p.cardWinEnd = 0.7f;
+             p.noCorrTables = true;
+             p.auxName2 = "second";
+             p.noZeroPad = 1;
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(A::state(rs).cardWinStart_, 0.1f);
+             EXPECT_EQ(A::state(rs).cardWinEnd_, 0.7f);
+             EXPECT_TRUE(A::state(rs).noCorrTables_);
+             EXPECT_EQ(rs.auxName2(), "second");
+             EXPECT_EQ(A::state(rs).noZeroPad_, 1);
+             EXPECT_EQ(rs.params().cardWinEnd, 0.7f);
+           }},
+      {.name = "odd size made even",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhimsize(std::int16_t{64}); },
+       .request =
+           [](ReconParams& p) {
+             p.imageSize = 127;
+             p.optionMask = 2;  // the frame of 256 points does not fit 128
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
+             EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_X(), 128);
+             EXPECT_EQ(rs.rawHdr().mrImgData.imatrix_Y(), 128);
+             EXPECT_EQ(A::state(rs).inPlaneScale_, 2.0f);
+           }},
+      {.name = "size change over a malformed old size of 0",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhimsize(std::int16_t{0}); },
+       .request =
+           [](ReconParams& p) {
+             p.imageSize = 128;
+             p.optionMask = 2;  // the frame of 256 points does not fit 128
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128);
+             EXPECT_EQ(A::state(rs).inPlaneScale_, 128.0f);  // divided by 1
+           }},
+      {.name = "size change without zero-padding refused",
+       .request =
+           [](ReconParams& p) {
+             p.imageSize = 128;
+             p.noZeroPad = 1;
+           },
+       .result = -1,
+       .err = "Not set up for image size change when gridding \nor doing a non-zero-padded recon\n",
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 256); }},
+      {.name = "size change without zero-padding, lenient (mask 6)",
+       .request =
+           [](ReconParams& p) {
+             p.imageSize = 128;
+             p.noZeroPad = 1;
+             p.optionMask = 6;
+           },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.rhimsize(), 128); }},
+      {.name = "image type bits replace the low four bits",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.reconCtrl(std::int16_t{0x4001}); },
+       .request = [](ReconParams& p) { p.imageTypeBits = 2; },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 0x4002); }},
+      {.name = "no low bits gain bit 0",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.reconCtrl(std::int16_t{0x4000}); },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 0x4001); }},
+      {.name = "bits 0 and 1 stay",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.reconCtrl(std::int16_t{3}); },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.rawHdr().rdbHdr.reconCtrl(), 3); }},
+      {.name = "raw data with two excitations",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.rdbHdr.rhdacqctrl(std::int16_t{1});
+             b.h.rdbHdr.nex(std::int16_t{2});
+           },
+       .result = -1,
+       .err = "Not set up for multiple NEX...\n"},
+      {.name = "raw data with one excitation",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.rhdacqctrl(std::int16_t{1}); }},
+      {.name = "two excitations without raw data",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.nex(std::int16_t{2}); }},
+      {.name = "zip factor 0",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.zipFactor(std::int16_t{0}); },
+       .check =
+           [](const ReconSupport& rs, int v) {
+             EXPECT_EQ(rs.zipFactor(), 1);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.zipFactor(), v == 0 ? UNSET : 1);  // raw 0 has no such field
+           }},
+      {.name = "zip factor 2",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.zipFactor(std::int16_t{2}); },
+       .check = [](const ReconSupport& rs, int v) { EXPECT_EQ(rs.zipFactor(), v == 0 ? 1 : 2); }},
   };
   return cases;
 }
 
-TEST(ReconAssignStage1, ResultsAndRepairsInEveryVersionAndByteOrder) {
-  for (int v : kVersions) {
-    for (int order : kOrders) {
-      for (const Stage1Case& c : stage1Cases()) {
-        SCOPED_TRACE(std::string(c.name) + ", raw " + std::to_string(v) + ", " + formats::orderName(order));
-        RawHdrBuilder b(v, order);
-        if (c.prepare) c.prepare(b);
-        ReconParams p;
-        if (c.request) c.request(p);
-        ReconSupport rs;
-        const Outcome o = runAssign(rs, p, b.bytes());
-        EXPECT_EQ(o.result, c.result);
-        EXPECT_EQ(o.err, c.err);
-        EXPECT_EQ(o.out, "");
-        EXPECT_EQ(A::state(rs).rawByteOrder_, order);
-        if (c.check) c.check(rs, v);
-      }
-    }
-  }
-}
+TEST(ReconAssignStage1, ResultsAndRepairsInEveryVersionAndByteOrder) { runStageCases(stage1Cases(), kStageVersions); }
 
 TEST(ReconAssignStage1, SizeChangeOfGriddedData) {
-  for (int v : kVersions) {
-    for (int order : kOrders) {
+  for (int v : kStageVersions) {
+    for (int order : kByteOrders) {
       SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order));
       RawHdrBuilder b(v, order);
       b.h.rdbHdr.gridCtrl(std::int16_t{1});

@@ -9,16 +9,17 @@
 #include "FormatNumbers.h"
 #include "RawHdrBuilder.h"
 #include "ReconSupport.h"
+#include "StageCases.h"
 #include "ReconTestAccess.h"
 
 namespace {
 
+using reconfix::kByteOrders;
+using reconfix::kStageVersions;
 using reconfix::RawHdrBuilder;
 using A = ReconSupportTestAccess;
 using reconfix::stderrOf;
 
-const int kVersions[] = {0, 4, 8, 16, 28};
-const int kOrders[] = {0, 1};
 
 std::unique_ptr<ReconSupport> setUp(int v, int order) {
   RawHdrBuilder b(v, order);
@@ -34,8 +35,8 @@ std::unique_ptr<ReconSupport> setUp(int v, int order) {
 // version and byte order.
 template <class F>
 void inEveryVersion(F body) {
-  for (int v : kVersions)
-    for (int order : kOrders) {
+  for (int v : kStageVersions)
+    for (int order : kByteOrders) {
       SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order));
       auto rs = setUp(v, order);
       body(*rs, rs->rawHdr().rdbHdr, v);

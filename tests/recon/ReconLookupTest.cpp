@@ -7,16 +7,17 @@
 #include "FormatNumbers.h"
 #include "RawHdrBuilder.h"
 #include "ReconSupport.h"
+#include "StageCases.h"
 #include "ReconTestAccess.h"
 
 namespace {
 
+using reconfix::kByteOrders;
+using reconfix::kStageVersions;
 using reconfix::RawHdrBuilder;
 using A = ReconSupportTestAccess;
 using reconfix::stderrOf;
 
-const int kVersions[] = {0, 4, 8, 16, 28};
-const int kOrders[] = {0, 1};
 
 // An object set up (mask 1) from a fixture header; `prepare` edits the header.
 std::unique_ptr<ReconSupport> setUp(int v, int order, void (*prepare)(RawHdrBuilder&) = nullptr) {
@@ -50,8 +51,8 @@ TEST(ReconLookups, SectionToLocationAndThePassRule) {
       {-5, 2, 4, false},                                                // any negative pass: pass 0
       {0, 5, UNSET, true}, {0, -1, UNSET, true}, {1, -1, UNSET, true},
   };
-  for (int v : kVersions) {
-    for (int order : kOrders) {
+  for (int v : kStageVersions) {
+    for (int order : kByteOrders) {
       auto rs = setUp(v, order);
       twoPasses(*rs);
       for (const Case& c : cases) {
@@ -90,7 +91,7 @@ TEST(ReconLookups, LocationToPassAndSection) {
 }
 
 TEST(ReconLookups, SinglePhaseLocationsAreSplitArithmetically) {
-  for (int v : kVersions) {
+  for (int v : kStageVersions) {
     for (int is3D : {0, 1}) {
       SCOPED_TRACE("raw " + std::to_string(v) + (is3D ? " 3-D" : " 2-D"));
       void (*threeD)(RawHdrBuilder&) = [](RawHdrBuilder& b) { b.h.rdbHdr.acqFlags(std::int16_t{64}); };
@@ -119,8 +120,8 @@ TEST(ReconLookups, LocationsWithoutAPassEndTheProcess) {
 }
 
 TEST(ReconLookups, OutputSliceNumbers) {
-  for (int v : kVersions) {
-    for (int order : kOrders) {
+  for (int v : kStageVersions) {
+    for (int order : kByteOrders) {
       SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order));
       auto rs = setUp(v, order);
       GERdbHdr& rdb = rs->rawHdr().rdbHdr;
@@ -155,8 +156,8 @@ TEST(ReconLookups, OutputSliceNumbers) {
 }
 
 TEST(ReconLookups, RotationAndTransposeCodes) {
-  for (int v : kVersions) {
-    for (int order : kOrders) {
+  for (int v : kStageVersions) {
+    for (int order : kByteOrders) {
       SCOPED_TRACE("raw " + std::to_string(v) + ", " + formats::orderName(order));
       const bool fromRdb = v <= 5;  // entries of raw 0, 2, 4 and 5 carry no codes
       auto rs = setUp(v, order, [](RawHdrBuilder& b) {

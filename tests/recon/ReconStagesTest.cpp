@@ -13,18 +13,21 @@
 #include "PackedUid.h"
 #include "RawHdrBuilder.h"
 #include "ReconSupport.h"
+#include "StageCases.h"
 #include "ReconTestAccess.h"
 
 namespace {
 
+using reconfix::kByteOrders;
+using reconfix::kStageVersions;
+using reconfix::runStageCases;
+using reconfix::StageCase;
 using reconfix::Outcome;
 using reconfix::RawHdrBuilder;
 using reconfix::runAssign;
 
 const std::string P = ASSIGN_PREFIX;
 const int kAllRaw[] = {0, 2, 4, 5, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28};
-const int kSome[] = {0, 4, 8, 16, 28};
-const int kOrders[] = {0, 1};
 
 std::string nulPadded(std::string s, std::size_t n) {
   s.resize(n, '\0');
@@ -35,36 +38,6 @@ std::string nulPadded(std::string s, std::size_t n) {
 void expectUid(const std::string& field, const std::string& uid) {
   const std::size_t n = std::min<std::size_t>(uid.size(), 32);
   EXPECT_EQ(field.substr(0, n), uid.substr(0, n));
-}
-
-struct StageCase {
-  const char* name;
-  std::function<void(RawHdrBuilder&, int v)> prepare;
-  std::function<void(ReconParams&)> request;
-  std::string err;
-  std::string out;
-  std::function<void(const ReconSupport&, int v)> check;
-};
-
-void runStageCases(const std::vector<StageCase>& cases, const int* versions, std::size_t n) {
-  for (std::size_t vi = 0; vi < n; ++vi) {
-    const int v = versions[vi];
-    for (int order : kOrders)
-      for (const StageCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", raw " + std::to_string(v) + ", order " + std::to_string(order));
-        RawHdrBuilder b(v, order);
-        if (c.prepare) c.prepare(b, v);
-        ReconParams p;
-        p.optionMask = 1;
-        if (c.request) c.request(p);
-        ReconSupport rs;
-        const Outcome o = runAssign(rs, p, b.bytes());
-        EXPECT_EQ(o.result, 0);
-        EXPECT_EQ(o.err, c.err);
-        EXPECT_EQ(o.out, c.out);
-        if (c.check) c.check(rs, v);
-      }
-  }
 }
 
 // Cardiac data of `phases` respiratory phases acquired after the threshold.
@@ -84,97 +57,117 @@ std::vector<int> keysOf(const ReconSupport& rs) {
 
 TEST(ReconStage5, NameSeriesIdentifiersAndDescription) {
   const std::vector<StageCase> cases = {
-      {"reconstructed name padded", [](RawHdrBuilder& b, int) { b.h.seriesData.seriesNumber(std::int16_t{5}); },
-       [](ReconParams& p) { p.reconVersion = "2"; }, "", "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.rawHdr().mrImgData.pulseSequenceName(), nulPadded("fgre/ORv2", 33));
-       }},
-      {"full name unchanged",
-       [](RawHdrBuilder& b, int) { b.h.mrImgData.pulseSequenceName(std::string("abcdefghijklmnopqrstuvwxyz0123456")); },
-       [](ReconParams& p) { p.reconVersion = "2"; }, "", "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.rawHdr().mrImgData.pulseSequenceName(), "abcdefghijklmnopqrstuvwxyz0123456");
-       }},
-      {"series -1 takes the header's number",
-       [](RawHdrBuilder& b, int) { b.h.mrImgData.seriesNumber(std::int16_t{5}); },
-       [](ReconParams& p) {
-         p.seriesNumber = -1;
-         p.seriesUids = {{5, "given"}};
-       },
-       "", "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5}));
-         EXPECT_EQ(rs.seriesUids().at(5), "given");
-         EXPECT_EQ(beforeNul(rs.rawHdr().seriesData.seriesUid()), "given");
-         EXPECT_EQ(rs.rawHdr().mrImgData.seriesNumber(), 5);
-       }},
-      {"series 7 added to the header's 5",
-       [](RawHdrBuilder& b, int) { b.h.mrImgData.seriesNumber(std::int16_t{5}); },
-       [](ReconParams& p) {
-         p.seriesNumber = 7;
-         p.seriesIsOffset = 1;
-       },
-       "", "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 12}));
-         EXPECT_EQ(rs.rawHdr().mrImgData.seriesNumber(), 12);
-         EXPECT_EQ(rs.rawHdr().seriesData.seriesNumber(), 12);
-         expectUid(rs.rawHdr().seriesData.seriesUid(), rs.seriesUids().at(12));
-         EXPECT_NE(rs.seriesUids().at(12), rs.seriesUids().at(1));
-       }},
-      {"series 0 records the header's identifier",
-       [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.seriesNumber(std::int16_t{5});
-         b.h.seriesData.seriesUid(std::string("held"));
-       },
-       nullptr, "", "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5}));
-         EXPECT_EQ(rs.seriesUids().at(5), rs.rawHdr().seriesData.seriesUid());
-         EXPECT_EQ(beforeNul(rs.seriesUids().at(5)), "held");
-         EXPECT_EQ(rs.rawHdr().mrImgData.seriesNumber(), 5);
-       }},
-      {"four respiratory phases",
-       [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.seriesNumber(std::int16_t{5});
-         respiratory(b, 4.0f);
-       },
-       nullptr, "", "", [](const ReconSupport& rs, int) { EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5, 50, 51, 52, 53})); }},
-      {"twelve respiratory phases",
-       [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.seriesNumber(std::int16_t{5});
-         respiratory(b, 12.0f);
-       },
-       nullptr, "", "",
-       [](const ReconSupport& rs, int) {
-         std::vector<int> want{1, 5};
-         for (int k = 500; k <= 511; ++k) want.push_back(k);
-         EXPECT_EQ(keysOf(rs), want);
-       }},
-      {"3-D keys of option bit 1 and a rule",
-       [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.seriesNumber(std::int16_t{5});
-         b.h.rdbHdr.acqFlags(std::int16_t{64});
-         b.h.rdbHdr.optionFlags(2);
-       },
-       [](ReconParams& p) { p.uidRules = {{3, 2}}; }, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5, 17, 50, 51, 52, 53, 54})); }},
-      {"description appended", [](RawHdrBuilder& b, int) { b.h.seriesData.seriesDesc(std::string("brain")); },
-       [](ReconParams& p) { p.seriesDescEdit = "+T1"; }, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(beforeNul(rs.rawHdr().seriesData.seriesDesc()), "brain: T1"); }},
-      {"description prepended", [](RawHdrBuilder& b, int) { b.h.seriesData.seriesDesc(std::string("brain")); },
-       [](ReconParams& p) { p.seriesDescEdit = "-T1"; }, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(beforeNul(rs.rawHdr().seriesData.seriesDesc()), "T1: brain"); }},
-      {"description replaced by a shorter one",
-       [](RawHdrBuilder& b, int) { b.h.seriesData.seriesDesc(std::string("brain tumour")); },
-       [](ReconParams& p) { p.seriesDescEdit = "axial"; }, "", "",
-       [](const ReconSupport& rs, int) {
-         const std::string d = rs.rawHdr().seriesData.seriesDesc();
-         EXPECT_EQ(beforeNul(d), "axial");
-         EXPECT_EQ(d.find_first_not_of('\0', 5), std::string::npos);  // no old tail
-       }},
+      {.name = "reconstructed name padded",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.seriesData.seriesNumber(std::int16_t{5}); },
+       .request = [](ReconParams& p) { p.reconVersion = "2"; },
+       .check = [](const ReconSupport& rs,
+                   int) { EXPECT_EQ(rs.rawHdr().mrImgData.pulseSequenceName(), nulPadded("fgre/ORv2", 33)); }},
+      {.name = "full name unchanged",
+       .prepare = [](RawHdrBuilder& b,
+                     int) { b.h.mrImgData.pulseSequenceName(std::string("abcdefghijklmnopqrstuvwxyz0123456")); },
+       .request = [](ReconParams& p) { p.reconVersion = "2"; },
+       .check = [](const ReconSupport& rs,
+                   int) { EXPECT_EQ(rs.rawHdr().mrImgData.pulseSequenceName(), "abcdefghijklmnopqrstuvwxyz0123456"); }},
+      {.name = "series -1 takes the header's number",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.mrImgData.seriesNumber(std::int16_t{5}); },
+       .request =
+           [](ReconParams& p) {
+             p.seriesNumber = -1;
+             p.seriesUids = {{5, "given"}};
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5}));
+             EXPECT_EQ(rs.seriesUids().at(5), "given");
+             EXPECT_EQ(beforeNul(rs.rawHdr().seriesData.seriesUid()), "given");
+             EXPECT_EQ(rs.rawHdr().mrImgData.seriesNumber(), 5);
+           }},
+      {.name = "series 7 added to the header's 5",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.mrImgData.seriesNumber(std::int16_t{5}); },
+       .request =
+           [](ReconParams& p) {
+             p.seriesNumber = 7;
+             p.seriesIsOffset = 1;
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 12}));
+             EXPECT_EQ(rs.rawHdr().mrImgData.seriesNumber(), 12);
+             EXPECT_EQ(rs.rawHdr().seriesData.seriesNumber(), 12);
+             expectUid(rs.rawHdr().seriesData.seriesUid(), rs.seriesUids().at(12));
+             EXPECT_NE(rs.seriesUids().at(12), rs.seriesUids().at(1));
+           }},
+      {.name = "series 0 records the header's identifier",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.seriesNumber(std::int16_t{5});
+             b.h.seriesData.seriesUid(std::string("held"));
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5}));
+             EXPECT_EQ(rs.seriesUids().at(5), rs.rawHdr().seriesData.seriesUid());
+             EXPECT_EQ(beforeNul(rs.seriesUids().at(5)), "held");
+             EXPECT_EQ(rs.rawHdr().mrImgData.seriesNumber(), 5);
+           }},
+      {.name = "four respiratory phases",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.seriesNumber(std::int16_t{5});
+             respiratory(b, 4.0f);
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5, 50, 51, 52, 53}));
+           }},
+      {.name = "twelve respiratory phases",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.seriesNumber(std::int16_t{5});
+             respiratory(b, 12.0f);
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             std::vector<int> want{1, 5};
+             for (int k = 500; k <= 511; ++k) want.push_back(k);
+             EXPECT_EQ(keysOf(rs), want);
+           }},
+      {.name = "3-D keys of option bit 1 and a rule",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.seriesNumber(std::int16_t{5});
+             b.h.rdbHdr.acqFlags(std::int16_t{64});
+             b.h.rdbHdr.optionFlags(2);
+           },
+       .request =
+           [](ReconParams& p) {
+             p.uidRules = {{3, 2}};
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(keysOf(rs), (std::vector<int>{1, 5, 17, 50, 51, 52, 53, 54}));
+           }},
+      {.name = "description appended",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.seriesData.seriesDesc(std::string("brain")); },
+       .request = [](ReconParams& p) { p.seriesDescEdit = "+T1"; },
+       .check = [](const ReconSupport& rs,
+                   int) { EXPECT_EQ(beforeNul(rs.rawHdr().seriesData.seriesDesc()), "brain: T1"); }},
+      {.name = "description prepended",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.seriesData.seriesDesc(std::string("brain")); },
+       .request = [](ReconParams& p) { p.seriesDescEdit = "-T1"; },
+       .check = [](const ReconSupport& rs,
+                   int) { EXPECT_EQ(beforeNul(rs.rawHdr().seriesData.seriesDesc()), "T1: brain"); }},
+      {.name = "description replaced by a shorter one",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.seriesData.seriesDesc(std::string("brain tumour")); },
+       .request = [](ReconParams& p) { p.seriesDescEdit = "axial"; },
+       .check =
+           [](const ReconSupport& rs, int) {
+             const std::string d = rs.rawHdr().seriesData.seriesDesc();
+             EXPECT_EQ(beforeNul(d), "axial");
+             EXPECT_EQ(d.find_first_not_of('\0', 5), std::string::npos);  // no old tail
+           }},
   };
-  runStageCases(cases, kSome, std::size(kSome));
+  runStageCases(cases, kStageVersions, 1);
 }
 
 // ---- stage 6 ---------------------------------------------------------------------------------
@@ -196,21 +189,24 @@ std::function<void(const ReconSupport&, int)> zft(int want) {
 
 TEST(ReconStage6, TableOffset) {
   const std::vector<StageCase> cases = {
-      {"corners agree to 0.04 mm", [](RawHdrBuilder& b, int) { topLeft(b, -120.04f, 119.96f, 7.5f); }, nullptr, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.tableOffset(), 7.5f); }},
-      {"5 mm off in R only", [](RawHdrBuilder& b, int) { topLeft(b, -115.0f, 120.0f, -2.5f); }, nullptr, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.tableOffset(), -2.5f); }},
-      {"off in R and A", [](RawHdrBuilder& b, int) { topLeft(b, 0.0f, 0.0f, 7.5f); }, nullptr,
-       P + "Cannot calculate a table offset for these data\n" +
-           "img_c_xyz[0] = 0, should be equal to img_g_xyz[0] = -120\n" +
-           "img_c_xyz[1] = 0, should be equal to img_g_xyz[1] = 120\n",
-       "", [](const ReconSupport& rs, int) { EXPECT_EQ(rs.tableOffset(), 0.0f); }},
+      {.name = "corners agree to 0.04 mm",
+       .prepare = [](RawHdrBuilder& b, int) { topLeft(b, -120.04f, 119.96f, 7.5f); },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.tableOffset(), 7.5f); }},
+      {.name = "5 mm off in R only",
+       .prepare = [](RawHdrBuilder& b, int) { topLeft(b, -115.0f, 120.0f, -2.5f); },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.tableOffset(), -2.5f); }},
+      {.name = "off in R and A",
+       .prepare = [](RawHdrBuilder& b, int) { topLeft(b, 0.0f, 0.0f, 7.5f); },
+       .err = P + "Cannot calculate a table offset for these data\n" +
+              "img_c_xyz[0] = 0, should be equal to img_g_xyz[0] = -120\n" +
+              "img_c_xyz[1] = 0, should be equal to img_g_xyz[1] = 120\n",
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.tableOffset(), 0.0f); }},
   };
-  runStageCases(cases, kSome, std::size(kSome));
+  runStageCases(cases, kStageVersions, 1);
 }
 
 TEST(ReconStage6, KissOffEntryOutsideTheTable) {
-  for (int v : kSome) {
+  for (int v : kStageVersions) {
     SCOPED_TRACE(v);
     RawHdrBuilder b(v, 1);
     topLeft(b, -120.0f, 120.0f, 7.5f);
@@ -229,63 +225,89 @@ TEST(ReconStage6, KissOffEntryOutsideTheTable) {
 
 TEST(ReconStage6, SliceDirectionTransform) {
   const std::vector<StageCase> cases = {
-      {"2-D data never", nullptr, [](ReconParams& p) { p.doZft = 1; }, "", "", zft(0)},
-      {"3-D data without a reason", [](RawHdrBuilder& b, int) { threeD(b, 0.0f); }, nullptr, "", "", zft(0)},
-      {"3-D data with parameter 1", [](RawHdrBuilder& b, int) { threeD(b, 0.0f); },
-       [](ReconParams& p) { p.doZft = 1; }, "", "", zft(1)},
-      {"control bit 14", [](RawHdrBuilder& b, int) {
-         threeD(b, 0.0f);
-         b.h.rdbHdr.reconCtrl(std::int16_t{0x4001});
-       },
-       nullptr, "", "", zft(1)},
-      {"control bit 14 with parameter 0", [](RawHdrBuilder& b, int) {
-         threeD(b, 0.0f);
-         b.h.rdbHdr.reconCtrl(std::int16_t{0x4001});
-       },
-       [](ReconParams& p) { p.doZft = 0; }, "", "", zft(0)},
-      {"cardiac with user2", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.rdbHdr.acqFlags(std::int16_t{66});
-       },
-       nullptr, "", "", zft(1)},
-      {"cardiac without user2", [](RawHdrBuilder& b, int) {
-         threeD(b, 0.0f);
-         b.h.rdbHdr.acqFlags(std::int16_t{66});
-       },
-       nullptr, "", "", zft(0)},
-      {"mfast with user2", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
-       },
-       nullptr, "", "", zft(1)},
-      {"mfast with projection", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
-         b.h.rdbHdr.optionFlags(0x100000);
-       },
-       nullptr, P + "No Z-ft will be done: opproject appears to have been set !!\n", "", zft(0)},
-      {"mm4dflow with user2", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.mrImgData.internalPulseSequenceName(std::string("mm4dflow"));
-       },
-       nullptr, "", "", zft(1)},
-      {"metal3d with user2", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.mrImgData.pulseSequenceName(std::string("metal3d_semac"));
-       },
-       nullptr, "", P + "doing FT in Z for metal3d...\n", zft(1)},
-      {"semac with user2", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.mrImgData.pulseSequenceName(std::string("semac"));
-       },
-       nullptr, "", P + "doing FT in Z for semac...\n", zft(1)},
-      {"Metal in another case", [](RawHdrBuilder& b, int) {
-         threeD(b);
-         b.h.mrImgData.pulseSequenceName(std::string("Metal"));
-       },
-       nullptr, "", "", zft(0)},
+      {.name = "2-D data never", .request = [](ReconParams& p) { p.doZft = 1; }, .check = zft(0)},
+      {.name = "3-D data without a reason", .prepare = [](RawHdrBuilder& b, int) { threeD(b, 0.0f); }, .check = zft(0)},
+      {.name = "3-D data with parameter 1",
+       .prepare = [](RawHdrBuilder& b, int) { threeD(b, 0.0f); },
+       .request = [](ReconParams& p) { p.doZft = 1; },
+       .check = zft(1)},
+      {.name = "control bit 14",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b, 0.0f);
+             b.h.rdbHdr.reconCtrl(std::int16_t{0x4001});
+           },
+       .check = zft(1)},
+      {.name = "control bit 14 with parameter 0",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b, 0.0f);
+             b.h.rdbHdr.reconCtrl(std::int16_t{0x4001});
+           },
+       .request = [](ReconParams& p) { p.doZft = 0; },
+       .check = zft(0)},
+      {.name = "cardiac with user2",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.rdbHdr.acqFlags(std::int16_t{66});
+           },
+       .check = zft(1)},
+      {.name = "cardiac without user2",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b, 0.0f);
+             b.h.rdbHdr.acqFlags(std::int16_t{66});
+           },
+       .check = zft(0)},
+      {.name = "mfast with user2",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
+           },
+       .check = zft(1)},
+      {.name = "mfast with projection",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.mrImgData.internalPulseSequenceName(std::string("mfast3d"));
+             b.h.rdbHdr.optionFlags(0x100000);
+           },
+       .err = P + "No Z-ft will be done: opproject appears to have been set !!\n",
+       .check = zft(0)},
+      {.name = "mm4dflow with user2",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.mrImgData.internalPulseSequenceName(std::string("mm4dflow"));
+           },
+       .check = zft(1)},
+      {.name = "metal3d with user2",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.mrImgData.pulseSequenceName(std::string("metal3d_semac"));
+           },
+       .out = P + "doing FT in Z for metal3d...\n",
+       .check = zft(1)},
+      {.name = "semac with user2",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.mrImgData.pulseSequenceName(std::string("semac"));
+           },
+       .out = P + "doing FT in Z for semac...\n",
+       .check = zft(1)},
+      {.name = "Metal in another case",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             threeD(b);
+             b.h.mrImgData.pulseSequenceName(std::string("Metal"));
+           },
+       .check = zft(0)},
   };
-  runStageCases(cases, kSome, std::size(kSome));
+  runStageCases(cases, kStageVersions, 1);
 }
 
 // ---- stage 7 ---------------------------------------------------------------------------------
@@ -301,105 +323,133 @@ void sizes(const ReconSupport& rs, int freqFull, int fppad, int fnpad, int trim,
 
 TEST(ReconStage7, ZeroPaddingFiltersAndScaling) {
   const std::vector<StageCase> cases = {
-      {"plain header", nullptr, [](ReconParams& p) { p.optionMask = 0; }, "", "",
-       [](const ReconSupport& rs, int) {
-         sizes(rs, 256, 0, 0, 0, 0, 256);
-         EXPECT_EQ(rs.ratScale(), -0.00390625f);
-         EXPECT_EQ(rs.passZEncodes(0), 4);
-         EXPECT_EQ(rs.passZOffset(0), 0);
-         EXPECT_EQ(rs.passSlicesPushed(), std::vector<int>{4});
-         ASSERT_EQ(rs.cornerList().size(), 4u);
-         EXPECT_EQ(rs.cornerList()[3], (std::vector<float>{-120.0f, 120.0f, 15.0f}));
-         EXPECT_EQ(rs.fractKFilter(), 0);
-       }},
-      {"frames of 192", [](RawHdrBuilder& b, int) {
-         b.h.rdbHdr.frameSize(std::uint16_t{192});
-         b.h.mrImgData.dim_X(192.0f);
-       },
-       [](ReconParams& p) { p.optionMask = 0; }, "", "", [](const ReconSupport& rs, int) { sizes(rs, 256, 32, 32, 0, 0, 192); }},
-      {"frames of 300, lenient", [](RawHdrBuilder& b, int) { b.h.rdbHdr.frameSize(std::uint16_t{300}); }, nullptr, "", "",
-       [](const ReconSupport& rs, int) { sizes(rs, 256, 0, 0, 1, 44, 300); }},
-      {"navigator frames", [](RawHdrBuilder& b, int) {
-         b.h.rdbHdr.frameSize(std::uint16_t{320});
-         b.h.mrImgData.internalPulseSequenceName(std::string("mfast"));
-         b.h.rdbHdr.navStart(1.0f);
-         b.h.rdbHdr.navPoints(64.0f);
-         b.h.rdbHdr.imgPoints(256.0f);
-       },
-       nullptr, "", "", [](const ReconSupport& rs, int) { sizes(rs, 256, 0, 0, 1, 64, 320); }},
-      {"alternative frame size", [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.dim_X(192.0f);
-         b.h.rdbHdr.altFrameSizeOn(1);
-         b.h.rdbHdr.altFrameSize(192);
-       },
-       nullptr, "", "",
-       [](const ReconSupport& rs, int v) {
-         if (v == 0)  // no such field: the frame of 256 is trimmed
-           sizes(rs, 256, 32, 0, 1, 32, 256);
-         else
-           sizes(rs, 256, 32, 32, 0, 0, 192);
-       }},
-      {"odd acquired size skips the check", [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.dim_X(191.0f);
-         b.h.rdbHdr.frameSize(std::uint16_t{300});
-       },
-       [](ReconParams& p) { p.optionMask = 0; }, "", "", nullptr},
-      {"excitations divide", [](RawHdrBuilder& b, int) { b.h.mrImgData.numExcitations(2.0f); }, nullptr, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.001953125f); }},
-      {"mfast before the date", [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.numExcitations(2.0f);
-         b.h.mrImgData.internalPulseSequenceName(std::string("mfast"));
-         b.h.examData.examDateTime(1346692653);
-       },
-       nullptr, "", "", [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.00390625f); }},
-      {"mfast after the date", [](RawHdrBuilder& b, int) {
-         b.h.mrImgData.numExcitations(2.0f);
-         b.h.mrImgData.internalPulseSequenceName(std::string("mfast"));
-         b.h.examData.examDateTime(1346692654);
-       },
-       nullptr, "", "", [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.001953125f); }},
-      {"scale factor", nullptr, [](ReconParams& p) { p.scaleFactor = 4.0f; }, "", "",
-       [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.015625f); }},
-      {"scale of 0", [](RawHdrBuilder& b, int v) {
-         b.h.rdbHdr.scaleBase(0.0f);
-         b.h.prescanHdr.scaleBase(0.0f);
-         (void)v;
-       },
-       nullptr, P + "rational scaling ended up as 0!\n", "", [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), 50.0f); }},
-      {"3-D transform in Z", [](RawHdrBuilder& b, int) {
-         b.h.rdbHdr.acqFlags(std::int16_t{64});
-         b.h.rdbHdr.reconCtrl(std::int16_t{0x4001});
-         b.h.rdbHdr.zftScale(2.0f);
-       },
-       nullptr, "", "",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.doZft(), 1);
-         EXPECT_EQ(rs.passZEncodes(0), 4);  // 4 slices over zip factor 1
-         EXPECT_EQ(rs.passZOffset(0), 0);
-         EXPECT_EQ(rs.ratScale(), -0.001953125f);
-       }},
-      {"fermi warnings", [](RawHdrBuilder& b, int) {
-         b.h.rdbHdr.fermiRadius(0.0f);
-         b.h.rdbHdr.fermiEcc(0.0f);
-       },
-       nullptr, P + "!!Warning, fermi radius is zero!!\n" + P + "!!Warning, fermi eccentricity is zero!!\n", "", nullptr},
-      {"fractional k-space kind 1", [](RawHdrBuilder& b, int) {
-         b.h.rdbHdr.acqFlags(std::int16_t{0x800});
-         b.h.rdbHdr.ntran(0.0f);
-       },
-       nullptr, "", P + "ntran adjustment yielded zero! setting to 1\n",
-       [](const ReconSupport& rs, int) {
-         EXPECT_EQ(rs.fractKMode(), 1);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.nwin(), 128.0f);
-         EXPECT_EQ(rs.rawHdr().rdbHdr.ntran(), 1.0f);
-         EXPECT_EQ(rs.fractKFilter(), 1);
-       }},
+      {.name = "plain header",
+       .request = [](ReconParams& p) { p.optionMask = 0; },
+       .check =
+           [](const ReconSupport& rs, int) {
+             sizes(rs, 256, 0, 0, 0, 0, 256);
+             EXPECT_EQ(rs.ratScale(), -0.00390625f);
+             EXPECT_EQ(rs.passZEncodes(0), 4);
+             EXPECT_EQ(rs.passZOffset(0), 0);
+             EXPECT_EQ(rs.passSlicesPushed(), std::vector<int>{4});
+             ASSERT_EQ(rs.cornerList().size(), 4u);
+             EXPECT_EQ(rs.cornerList()[3], (std::vector<float>{-120.0f, 120.0f, 15.0f}));
+             EXPECT_EQ(rs.fractKFilter(), 0);
+           }},
+      {.name = "frames of 192",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.rdbHdr.frameSize(std::uint16_t{192});
+             b.h.mrImgData.dim_X(192.0f);
+           },
+       .request = [](ReconParams& p) { p.optionMask = 0; },
+       .check = [](const ReconSupport& rs, int) { sizes(rs, 256, 32, 32, 0, 0, 192); }},
+      {.name = "frames of 300, lenient",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.rdbHdr.frameSize(std::uint16_t{300}); },
+       .check = [](const ReconSupport& rs, int) { sizes(rs, 256, 0, 0, 1, 44, 300); }},
+      {.name = "navigator frames",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.rdbHdr.frameSize(std::uint16_t{320});
+             b.h.mrImgData.internalPulseSequenceName(std::string("mfast"));
+             b.h.rdbHdr.navStart(1.0f);
+             b.h.rdbHdr.navPoints(64.0f);
+             b.h.rdbHdr.imgPoints(256.0f);
+           },
+       .check = [](const ReconSupport& rs, int) { sizes(rs, 256, 0, 0, 1, 64, 320); }},
+      {.name = "alternative frame size",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.dim_X(192.0f);
+             b.h.rdbHdr.altFrameSizeOn(1);
+             b.h.rdbHdr.altFrameSize(192);
+           },
+       .check =
+           [](const ReconSupport& rs, int v) {
+             if (v == 0)  // no such field: the frame of 256 is trimmed
+               sizes(rs, 256, 32, 0, 1, 32, 256);
+             else
+               sizes(rs, 256, 32, 32, 0, 0, 192);
+           }},
+      {.name = "odd acquired size skips the check",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.dim_X(191.0f);
+             b.h.rdbHdr.frameSize(std::uint16_t{300});
+           },
+       .request = [](ReconParams& p) { p.optionMask = 0; }},
+      {.name = "excitations divide",
+       .prepare = [](RawHdrBuilder& b, int) { b.h.mrImgData.numExcitations(2.0f); },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.001953125f); }},
+      {.name = "mfast before the date",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.numExcitations(2.0f);
+             b.h.mrImgData.internalPulseSequenceName(std::string("mfast"));
+             b.h.examData.examDateTime(1346692653);
+           },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.00390625f); }},
+      {.name = "mfast after the date",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.mrImgData.numExcitations(2.0f);
+             b.h.mrImgData.internalPulseSequenceName(std::string("mfast"));
+             b.h.examData.examDateTime(1346692654);
+           },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.001953125f); }},
+      {.name = "scale factor",
+       .request = [](ReconParams& p) { p.scaleFactor = 4.0f; },
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), -0.015625f); }},
+      {.name = "scale of 0",
+       .prepare =
+           [](RawHdrBuilder& b, int v) {
+             b.h.rdbHdr.scaleBase(0.0f);
+             b.h.prescanHdr.scaleBase(0.0f);
+             (void)v;
+           },
+       .err = P + "rational scaling ended up as 0!\n",
+       .check = [](const ReconSupport& rs, int) { EXPECT_EQ(rs.ratScale(), 50.0f); }},
+      {.name = "3-D transform in Z",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.rdbHdr.acqFlags(std::int16_t{64});
+             b.h.rdbHdr.reconCtrl(std::int16_t{0x4001});
+             b.h.rdbHdr.zftScale(2.0f);
+           },
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(rs.doZft(), 1);
+             EXPECT_EQ(rs.passZEncodes(0), 4);  // 4 slices over zip factor 1
+             EXPECT_EQ(rs.passZOffset(0), 0);
+             EXPECT_EQ(rs.ratScale(), -0.001953125f);
+           }},
+      {.name = "fermi warnings",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.rdbHdr.fermiRadius(0.0f);
+             b.h.rdbHdr.fermiEcc(0.0f);
+           },
+       .err = P + "!!Warning, fermi radius is zero!!\n" + P + "!!Warning, fermi eccentricity is zero!!\n"},
+      {.name = "fractional k-space kind 1",
+       .prepare =
+           [](RawHdrBuilder& b, int) {
+             b.h.rdbHdr.acqFlags(std::int16_t{0x800});
+             b.h.rdbHdr.ntran(0.0f);
+           },
+       .out = P + "ntran adjustment yielded zero! setting to 1\n",
+       .check =
+           [](const ReconSupport& rs, int) {
+             EXPECT_EQ(rs.fractKMode(), 1);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.nwin(), 128.0f);
+             EXPECT_EQ(rs.rawHdr().rdbHdr.ntran(), 1.0f);
+             EXPECT_EQ(rs.fractKFilter(), 1);
+           }},
   };
-  runStageCases(cases, kSome, std::size(kSome));
+  runStageCases(cases, kStageVersions, 1);
 }
 
 TEST(ReconStage7, GriddedSizes) {
-  for (int v : kSome) {
+  for (int v : kStageVersions) {
     for (const auto& [ctrl, want] : std::vector<std::pair<int, int>>{{5, 510}, {1, 256}}) {
       SCOPED_TRACE(std::to_string(v) + " " + std::to_string(ctrl));
       RawHdrBuilder b(v, 1);
@@ -436,7 +486,7 @@ TEST(ReconStage7Fatal, ZeroPaddingThatDoesNotAddUpEndsTheProcess) {
 
 TEST(ReconStage8, ImageHeaderOfEveryRawVersion) {
   for (int v : kAllRaw)
-    for (int order : kOrders)
+    for (int order : kByteOrders)
       for (int mask : {0, 1}) {
         SCOPED_TRACE("raw " + std::to_string(v) + ", order " + std::to_string(order) + ", mask " +
                      std::to_string(mask));
@@ -470,7 +520,7 @@ TEST(ReconStage8, ImageHeaderOfEveryRawVersion) {
 }
 
 TEST(ReconStage8, DataWithoutScannerReconstruction) {
-  for (int v : kSome) {
+  for (int v : kStageVersions) {
     SCOPED_TRACE(v);
     RawHdrBuilder b(v, 1);
     b.h.mrImgData.examNumber(std::uint16_t{0});
@@ -499,8 +549,8 @@ TEST(ReconStage8, DataWithoutScannerReconstruction) {
 TEST(ReconStage8, SeriesOneTakesItsUidOverTheWholeField) {
   // The header's series UID has 30 characters; series 1's given UIDs are
   // shorter, of even and odd length.
-  for (int v : kSome)
-    for (int order : kOrders)
+  for (int v : kStageVersions)
+    for (int order : kByteOrders)
       for (const char* given : {"1.2.3.45", "1.2.3.456"}) {
         SCOPED_TRACE("raw " + std::to_string(v) + ", order " + std::to_string(order) + ", UID " + given);
         RawHdrBuilder b(v, order);
@@ -517,7 +567,7 @@ TEST(ReconStage8, SeriesOneTakesItsUidOverTheWholeField) {
 }
 
 TEST(ReconStage8, CardiacSliceThicknessAndScanLocationsAlongTheLastAxis) {
-  for (int v : kSome) {
+  for (int v : kStageVersions) {
     SCOPED_TRACE(v);
     RawHdrBuilder b(v, 1);
     b.h.rdbHdr.acqFlags(std::int16_t{2});
@@ -566,7 +616,7 @@ TEST(ReconStage8, FirstScanLocationToldAlongTheLastAxis) {
 namespace {
 
 TEST(ReconStage8, ImageSizeOfTheParameters) {
-  for (int v : kSome) {
+  for (int v : kStageVersions) {
     SCOPED_TRACE(v);
     RawHdrBuilder b(v, 1);
     ReconParams p;
