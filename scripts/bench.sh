@@ -57,8 +57,10 @@ instructions() {
   local label=$1; shift
   valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" >/dev/null 2>"$work/cg.err" || true
   local total loader
-  total=$(grep -oE 'refs: +[0-9,]+' "$work/cg.err" | tr -dc 0-9)
-  loader=$(callgrind_annotate --inclusive=yes "$work/cg.out" 2>/dev/null | grep -m1 '_dl_start ' | awk '{print $1}' | tr -dc 0-9)
+  total=$(grep -oE 'refs: +[0-9,]+' "$work/cg.err" | tr -dc 0-9 || true)
+  # (grep stops reading at its first match: the annotation then ends early.)
+  loader=$(callgrind_annotate --inclusive=yes "$work/cg.out" 2>/dev/null | grep -m1 '_dl_start ' | awk '{print $1}' |
+    tr -dc 0-9 || true)
   printf '   %-16s %12d in all, %12d loading shared libraries\n' "$label" "$total" "${loader:-0}"
   echo "$label $total ${loader:-0}" >>"$work/instructions"
 }
