@@ -14,7 +14,6 @@
 //     sequence item, of the pixel functions and of the file meta header;
 //   - every entry of the GE private dictionary.
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iomanip>
 #include <iostream>

@@ -39,14 +39,8 @@ std::string stderrOf(F&& call) {
   return testing::internal::GetCapturedStderr();
 }
 
-std::vector<int> imageVersions() {
-  std::vector<int> out;
-  for (const auto& [v, kind] : VerFile())
-    if (kind == FILE_KIND_IMG) out.push_back(v);
-  return out;
-}
-
-float revisionOf(int raw) { return hdrLayout().RawRevs.at(raw).front(); }
+using dcmfix::imageVersions;
+using dcmfix::revisionOf;
 
 std::string tagText(const DcmTagKey& key) { return key.toString().c_str(); }
 

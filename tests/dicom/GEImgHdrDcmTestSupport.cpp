@@ -12,6 +12,8 @@
 
 #include "DcmFileFunctions.h"
 #include "DicomTestSupport.h"
+#include "HdrStatics.h"
+#include "HdrTables.h"
 
 namespace dcmfix {
 
@@ -23,6 +25,15 @@ std::string standardDictionary() {
 std::string privateDictionary() { return GEMS_PRIVATE_DICTIONARY; }
 
 std::string testDictionaryPath() { return standardDictionary() + ":" + privateDictionary(); }
+
+std::vector<int> imageVersions() {
+  std::vector<int> out;
+  for (const auto& [v, kind] : VerFile())
+    if (kind == FILE_KIND_IMG) out.push_back(v);
+  return out;
+}
+
+float revisionOf(int raw) { return hdrLayout().RawRevs.at(raw).front(); }
 
 namespace {
 // Runs before main, so before the toolkit first reads its dictionary. A child

@@ -20,6 +20,10 @@ std::string privateDictionary();
 // standard one, then the private elements. Set before the first look-up.
 std::string testDictionaryPath();
 
+// The image version codes, ascending, and the first revision of a raw version.
+std::vector<int> imageVersions();
+float revisionOf(int raw);
+
 // A rendered file read back through the toolkit.
 class ParsedDicom {
  public:

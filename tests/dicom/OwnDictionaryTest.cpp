@@ -17,17 +17,8 @@
 #include "GEImgHdrDcm.h"
 #include "GEImgHdrDcmFixtures.h"
 #include "GEImgHdrDcmTestSupport.h"
-#include "HdrStatics.h"
-#include "HdrTables.h"
 
 namespace {
-
-std::vector<int> imageVersions() {
-  std::vector<int> out;
-  for (const auto& [v, kind] : VerFile())
-    if (kind == FILE_KIND_IMG) out.push_back(v);
-  return out;
-}
 
 // Appends `bytes` behind its length, so that two outputs compare case by case.
 void record(std::string& out, const std::string& bytes) { out += std::to_string(bytes.size()) + ":" + bytes; }
@@ -42,13 +33,13 @@ std::string renderEverything() {
   for (int i = 0; i < 64; ++i) samples += static_cast<char>(i * 37 + 5);
 
   std::string out;
-  for (int v : imageVersions())
+  for (int v : dcmfix::imageVersions())
     for (int raw : raws)
       for (int colour : {0, 1}) {
         GEImgHdrDcm h(UNSET, UNSET);
         dcmfix::fillMr(h, v, 1);
         std::optional<dcmfix::RawSections> sections;
-        if (raw != UNSET) sections.emplace(raw, 1, hdrLayout().RawRevs.at(raw).front());
+        if (raw != UNSET) sections.emplace(raw, 1, dcmfix::revisionOf(raw));
         const GERdbHdr noRdb(UNSET, UNSET);
         const GEPrescanHdr noPrescan(UNSET, UNSET);
         const std::string file = sections ? h.retDicomHdr(sections->rdb, sections->prescan, colour)
