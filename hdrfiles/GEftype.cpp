@@ -41,10 +41,25 @@ std::uint32_t wordOf(const char (&b)[4], int order) {
 // search ends at once, without a trace).
 enum class Trial { Next, Found, Broken };
 
-// The revision text of raw version v into `grev`: from a file, its bytes
-// over zeros; from bytes, only when they hold it whole. False when a file's
-// table entry cannot be read.
-bool revisionText(HdrSource& src, int v, int kind, std::string& grev) {
+// Whether the word is one of raw version v's revision numbers in some byte
+// order: only then does its revision text decide anything.
+bool revisionMatches(int v, const char (&word)[4]) {
+  const HdrLayoutTables& t = hdrLayout();
+  const auto revs = t.RawRevs.find(v);
+  if (revs == t.RawRevs.end()) return false;
+  for (int b : ByteOrders()) {
+    const float rev = std::bit_cast<float>(wordOf(word, b));
+    for (float r : revs->second)
+      if (rev == r) return true;
+  }
+  return false;
+}
+
+// The revision text of raw version v into `grev` when `wanted`: from a
+// file, its bytes over zeros; from bytes, only when they hold it whole.
+// False when a file's table entry cannot be read (told whether wanted or
+// not).
+bool revisionText(HdrSource& src, int v, int kind, bool wanted, std::string& grev) {
   const HdrLayoutTables& t = hdrLayout();
   const auto grevIt = t.GrevLoc.find(v);
   if (kind != FILE_KIND_RAW || grevIt == t.GrevLoc.end()) return true;
@@ -53,6 +68,7 @@ bool revisionText(HdrSource& src, int v, int kind, std::string& grev) {
     std::cerr << P << "Can't read the Genesis revision number!" << std::endl;
     return false;
   }
+  if (!wanted) return true;
   if (src.isFile() || byteio::inside(static_cast<std::size_t>(src.length()), loc.offset, loc.size)) {
     grev.assign(static_cast<std::size_t>(loc.size), '\0');
     src.read(loc.offset, grev.data(), grev.size());
@@ -189,8 +205,11 @@ std::vector<int> GEftype(HdrSource& src, const int& verbose) {
     }
     readWord(src, *verOff, word);
 
+    // The text is read only where it can matter: when the word matches, or
+    // for the trace.
     std::string grev;
-    if (!revisionText(src, v, *kind, grev)) return res;
+    const bool textWanted = verbose || (*kind == FILE_KIND_RAW && revisionMatches(v, word));
+    if (!revisionText(src, v, *kind, textWanted, grev)) return res;
     // One trace line per version tried, image versions (no text) included.
     if (verbose) {
       if (src.isFile())

@@ -1,6 +1,11 @@
 #include "HdrSource.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -15,25 +20,37 @@ constexpr std::size_t kNearStart = 4096;
 }  // namespace
 
 HdrSource::HdrSource(const std::string& nameOrBytes) : arg_(nameOrBytes) {
-  if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos) {
-    // Unbuffered: reads go straight into the cache or the caller's buffer,
-    // and a word far into the file costs a read of the word alone.
-    file_.rdbuf()->pubsetbuf(nullptr, 0);
-    file_.open(nameOrBytes, std::ios::binary);
-  }
-  isFile_ = file_.is_open();
+  // Unbuffered, by position: reads go straight into the cache or the
+  // caller's buffer, and a word far into the file costs one read of the
+  // word alone.
+  if (!nameOrBytes.empty() && nameOrBytes.find('\0') == std::string::npos)
+    fd_ = ::open(nameOrBytes.c_str(), O_RDONLY | O_CLOEXEC);
+  isFile_ = fd_ >= 0;
+}
+
+HdrSource::~HdrSource() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 long long HdrSource::length() {
   if (!isFile_) return static_cast<long long>(arg_.size());
   if (length_ == -2) {
-    file_.clear();
-    file_.seekg(0, std::ios::end);
-    const std::streamoff end = file_ ? static_cast<std::streamoff>(file_.tellg()) : -1;
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
     length_ = end < 0 ? -1 : static_cast<long long>(end);
-    file_.clear();
   }
   return length_;
+}
+
+std::size_t HdrSource::readAt(long long off, char* out, std::size_t n) const {
+  std::size_t got = 0;
+  if (off < 0 || static_cast<unsigned long long>(off) > static_cast<unsigned long long>(LLONG_MAX) - n) return 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(off) + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return got;
 }
 
 std::string_view HdrSource::head(std::size_t n) {
@@ -45,10 +62,7 @@ std::string_view HdrSource::head(std::size_t n) {
     const std::size_t have = cache_.size();
     const std::size_t want = std::min(n - have, kStep);
     cache_.resize(have + want);
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(have), std::ios::beg);
-    file_.read(cache_.data() + have, static_cast<std::streamsize>(want));
-    const std::size_t got = file_ ? want : static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0));
+    const std::size_t got = readAt(static_cast<long long>(have), cache_.data() + have, want);
     cache_.resize(have + got);
     if (got < want) failed_ = true;
   }
@@ -63,12 +77,7 @@ std::size_t HdrSource::read(long long off, char* out, std::size_t n) {
     // Past what has been read so far: only these bytes are read, straight
     // into out, so that a few words far into a file cost no copy of all
     // that lies before them.
-    file_.clear();
-    if (!file_.seekg(static_cast<std::streamoff>(off), std::ios::beg)) return 0;
-    file_.read(out, static_cast<std::streamsize>(n));
-    const std::streamsize got = file_.gcount();
-    file_.clear();
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    return readAt(off, out, n);
   }
   const std::string_view h = head(static_cast<std::size_t>(off) + n);
   if (static_cast<long long>(h.size()) <= off) return 0;

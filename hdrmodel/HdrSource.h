@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@ class HdrSource {
   explicit HdrSource(std::string&&) = delete;
   HdrSource(const HdrSource&) = delete;
   HdrSource& operator=(const HdrSource&) = delete;
+  ~HdrSource();
 
   bool isFile() const { return isFile_; }
   // The argument as given (the name, or the bytes).
@@ -43,8 +43,13 @@ class HdrSource {
   bool takeAll(std::string& out);
 
  private:
+  // Up to n bytes at off straight from the file, in as many reads as it
+  // takes; the number read (0 at the end, or when the file cannot be read
+  // there).
+  std::size_t readAt(long long off, char* out, std::size_t n) const;
+
   const std::string& arg_;
-  std::ifstream file_;
+  int fd_ = -1;
   bool isFile_ = false;
   bool failed_ = false;
   long long length_ = -2;  // -2: not yet asked
