@@ -35,7 +35,10 @@ ToolRun runProgram(const std::string& program, const std::string& name, const st
   argv.push_back(nullptr);
 
   ToolRun result;
-  const pid_t pid = fork();
+  // The child borrows this process's memory until it runs the program, so a
+  // start costs no copy of the test process's address space (dear where
+  // process start-up is slow); until then it only makes system calls.
+  const pid_t pid = vfork();
   if (pid == 0) {
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
