@@ -1,5 +1,8 @@
 #include "Pfile2img.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,9 @@
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 
 #include "CmdLineOptions.h"
 #include "DcmFileFunctions.h"
@@ -59,17 +65,32 @@ void readImageData(const CmdLineOptions& o, ImageFile& image, std::string& out) 
   if (!image.in.read(out.data() + start, image.size)) endRun(o.progName + ": Can't read from image file!");
 }
 
-// Writes the output file in one write. A failed write or close removes what
-// was written (when it is a plain file) and ends the run.
+// A failed write or close removes what was written (when the output is a
+// plain file) and ends the run.
+[[noreturn]] void writeFailed(const CmdLineOptions& o) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(o.outFile, ec)) std::filesystem::remove(o.outFile, ec);
+  endRun(o.progName + ": failed to write " + o.outFile);
+}
+
+// Writes the output file in one write.
 void writeOutput(const CmdLineOptions& o, const std::string& bytes) {
   std::ofstream out(o.outFile, std::ios::binary | std::ios::trunc);
   if (!out) endRun(o.progName + ": failed to open " + o.outFile);
   const bool written = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
   out.close();
-  if (written && !out.fail()) return;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(o.outFile, ec)) std::filesystem::remove(o.outFile, ec);
-  endRun(o.progName + ": failed to write " + o.outFile);
+  if (!written || out.fail()) writeFailed(o);
+}
+
+// Writes the DICOM file straight from its elements, with no copy of it in
+// memory. A file the toolkit cannot write ends the run after its warning,
+// before the output is opened.
+void writeOutput(const CmdLineOptions& o, DcmFileFormat& file) {
+  if (!dcmSerialisable(&file)) endRun();
+  const int fd = ::open(o.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) endRun(o.progName + ": failed to open " + o.outFile);
+  const bool written = dcmUnloadFileTo(&file, fd);
+  if (::close(fd) != 0 || !written) writeFailed(o);
 }
 
 // The header of the requested image, from the raw header's set-up, and
@@ -109,28 +130,28 @@ int run(int argc, char** argv) {
   CmdLineOptions o(argc, argv);
   HeaderAndImage built = buildHeader(o);
 
-  std::string output;
-  if (o.imageFile.empty()) {
-    output = std::move(built.hdr);
-  } else if (o.settings.headerType == HDR_DICOM) {
-    // The image data go from the file straight into the pixel element.
+  if (!o.imageFile.empty() && o.settings.headerType == HDR_DICOM) {
+    // The image data go from the file straight into the pixel element, and
+    // the file's elements straight to the output.
     ImageFile& image = built.image;
     bool unread = false;
     const auto fill = [&image, &unread](char* out, std::size_t n) {
       unread = !image.in.read(out, static_cast<std::streamsize>(n));
       return !unread;
     };
-    output = dcmAddPixData(built.hdr, static_cast<std::size_t>(image.size), fill, o.byteOrder);
+    DcmFileFormat file;
+    const bool added = dcmAddPixData(built.hdr, static_cast<std::size_t>(image.size), fill, o.byteOrder, file);
     if (unread) endRun(o.progName + ": Can't read from image file!");
-    if (output.empty()) endRun();  // the insertion has said why
+    if (!added) endRun();  // the insertion has said why
+    built = {};
+    writeOutput(o, file);
   } else {
-    // The header, then the data read straight behind it.
-    output = std::move(built.hdr);
-    readImageData(o, built.image, output);
+    // The header alone, or the header with the data read straight behind it.
+    std::string output = std::move(built.hdr);
+    if (!o.imageFile.empty()) readImageData(o, built.image, output);
+    built = {};
+    writeOutput(o, output);
   }
-  built = {};
-
-  writeOutput(o, output);
   std::cout << "Done!" << std::endl;
   return 0;
 }

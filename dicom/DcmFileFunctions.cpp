@@ -1,5 +1,8 @@
 #include "DcmFileFunctions.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -60,6 +64,10 @@ bool findTagByName(const char* name, DcmTagKey& key) {
   return entry != nullptr;
 }
 
+void unloadWarning(const OFCondition& status) {
+  std::cerr << "dcmUnloadFile: Warning! Can't unload header: " << status.text() << std::endl;
+}
+
 // Writes `file` in its own transfer syntax, retrying a few times. On
 // success `out` holds exactly the bytes written.
 bool serialise(DcmFileFormat& file, std::string& out, OFCondition& status) {
@@ -78,6 +86,82 @@ bool serialise(DcmFileFormat& file, std::string& out, OFCondition& status) {
     }
   }
   return false;
+}
+
+// A sink for the toolkit's writer: bytes gathered in a small buffer and
+// written to a descriptor in large writes (a value longer than the buffer
+// goes straight from where it lies), or, without a descriptor, counted and
+// dropped. A failed write is remembered; later bytes are dropped.
+class DescriptorConsumer : public DcmConsumer {
+ public:
+  explicit DescriptorConsumer(int fd) : fd_(fd) {
+    if (fd_ >= 0) buf_.reserve(kBuffer);
+  }
+  OFBool good() const override { return !failed_; }
+  OFCondition status() const override { return failed_ ? EC_InvalidStream : EC_Normal; }
+  OFBool isFlushed() const override { return buf_.empty(); }
+  offile_off_t avail() const override { return kAvail; }
+  offile_off_t write(const void* data, offile_off_t n) override {
+    if (n <= 0 || fd_ < 0 || failed_) return n;
+    const char* bytes = static_cast<const char*>(data);
+    const auto len = static_cast<std::size_t>(n);
+    if (buf_.size() + len <= kBuffer) {
+      buf_.insert(buf_.end(), bytes, bytes + len);
+    } else {
+      flush();
+      if (len < kBuffer)
+        buf_.insert(buf_.end(), bytes, bytes + len);
+      else
+        writeAll(bytes, len);
+    }
+    return n;
+  }
+  void flush() override {
+    if (!buf_.empty()) writeAll(buf_.data(), buf_.size());
+    buf_.clear();
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBuffer = 16 * 1024;
+  static constexpr offile_off_t kAvail = offile_off_t{1} << 30;
+
+  void writeAll(const char* bytes, std::size_t len) {
+    while (len > 0 && !failed_) {
+      const ssize_t w = ::write(fd_, bytes, len);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        failed_ = true;
+        return;
+      }
+      bytes += w;
+      len -= static_cast<std::size_t>(w);
+    }
+  }
+
+  int fd_;
+  bool failed_ = false;
+  std::vector<char> buf_;
+};
+
+class DescriptorStream : public DcmOutputStream {
+ public:
+  // (The base keeps the consumer's address only; it is built next.)
+  explicit DescriptorStream(int fd) : DcmOutputStream(&consumer_), consumer_(fd) {}
+  DescriptorConsumer& consumer() { return consumer_; }
+
+ private:
+  DescriptorConsumer consumer_;
+};
+
+// Writes `file` in its own transfer syntax to `fd` (to nowhere when fd is
+// negative), as serialise does in one attempt.
+OFCondition writeTo(DcmFileFormat& file, DescriptorStream& stream) {
+  file.transferInit();
+  OFCondition status = file.write(stream, fileXfer(file), EET_ExplicitLength, nullptr);
+  file.transferEnd();
+  stream.flush();
+  return status;
 }
 
 // Inserts `size` pixel bytes that `fill` writes as the element `tag` of
@@ -215,7 +299,7 @@ std::string dcmUnloadFile(DcmFileFormat* file) {
   std::string out;
   OFCondition status = EC_IllegalParameter;
   if (file != nullptr && serialise(*file, out, status)) return out;
-  std::cerr << "dcmUnloadFile: Warning! Can't unload header: " << status.text() << std::endl;
+  unloadWarning(status);
   return "";
 }
 
@@ -226,20 +310,20 @@ std::string dcmAddPixData(const std::string& header, const std::string& pixels, 
   }, code);
 }
 
-std::string dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code) {
+bool dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code,
+                   DcmFileFormat& file) {
   static constexpr const char* prefix = "dcmAddPixData: ";
   if (!dcmDataDict.isDictionaryLoaded()) {
     std::cerr << prefix << "Dictionary is not loaded!  Set DCMDICTPATH " << "appropriately" << std::endl;
-    return "";
+    return false;
   }
-  DcmFileFormat file;
-  if (dcmLoadStr(header, &file) != 0) return "";
+  if (dcmLoadStr(header, &file) != 0) return false;
   DcmDataset* data = file.getDataset();
 
   DcmTagKey pixelTag;
   if (!findTagByName(PIXEL_DATA_NAME, pixelTag)) {
     std::cerr << prefix << "Can't find tag " << PIXEL_DATA_NAME << std::endl;
-    return "";
+    return false;
   }
 
   if (data->tagExists(pixelTag, OFFalse)) {
@@ -263,12 +347,36 @@ std::string dcmAddPixData(const std::string& header, std::size_t size, const Pix
   const bool exchange = xferOrder(fileXfer(file)) != UNSET && byteio::swapNeeded(code);
   bool filled = true;
   const OFCondition status = insertPixels(*data, pixelTag, size, fill, eightBit, exchange, filled);
-  if (!filled) return "";
+  if (!filled) return false;
   if (status.bad()) {
     std::cerr << prefix << "Can't insert image data!" << std::endl;
-    return "";
+    return false;
   }
+  return true;
+}
+
+std::string dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code) {
+  DcmFileFormat file;
+  if (!dcmAddPixData(header, size, fill, code, file)) return "";
   return dcmUnloadFile(&file);
+}
+
+bool dcmSerialisable(DcmFileFormat* file) {
+  // As many attempts as dcmUnloadFile makes, with the same messages.
+  OFCondition status = EC_IllegalParameter;
+  for (int attempt = 0; file != nullptr && attempt < WRITE_ATTEMPTS; ++attempt) {
+    DescriptorStream nowhere(-1);
+    status = writeTo(*file, nowhere);
+    if (status.good()) return true;
+  }
+  unloadWarning(status);
+  return false;
+}
+
+bool dcmUnloadFileTo(DcmFileFormat* file, int fd) {
+  if (file == nullptr) return false;
+  DescriptorStream out(fd);
+  return writeTo(*file, out).good() && !out.consumer().failed();
 }
 
 std::string dcmGetPixData(const std::string& source, int& code) {

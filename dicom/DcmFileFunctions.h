@@ -40,6 +40,22 @@ using PixelFill = std::function<bool(char* out, std::size_t n)>;
 // message of its own when the fill fails.
 std::string dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code);
 
+// The insertion alone: the DICOM file `header`, parsed into `file` (which
+// must be empty), with `size` pixel bytes that `fill` writes, as above.
+// False after the same messages as the string form (none of its own when
+// the fill fails).
+bool dcmAddPixData(const std::string& header, std::size_t size, const PixelFill& fill, const int& code,
+                   DcmFileFormat& file);
+
+// Whether the toolkit can write `file` as dcmUnloadFile does: serialised to
+// nowhere. False after dcmUnloadFile's warning.
+bool dcmSerialisable(DcmFileFormat* file);
+
+// Serialises `file` as dcmUnloadFile does, straight to the open descriptor
+// `fd` in a few large writes, with no copy of the whole file in memory (ask
+// dcmSerialisable first). False when a write fails; nothing is printed.
+bool dcmUnloadFileTo(DcmFileFormat* file, int fd);
+
 // Reads the pixel data of a DICOM file, given by name or as bytes (an
 // argument containing a NUL byte is always bytes), as one 4-byte float per
 // signed 16-bit sample. `code` is set to the byte order of the floats:

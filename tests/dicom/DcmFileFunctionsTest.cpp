@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -425,6 +426,59 @@ TEST(DcmAddPixData, FillFormGivesTheFileOfTheStringForm) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
   }
+}
+
+// ---------------------------------------------------------------- unload to a descriptor
+
+// Written straight to a descriptor, a file has the bytes dcmUnloadFile
+// gives, whatever its syntax and however its values compare with the
+// writer's buffer; a file the toolkit cannot write is refused with
+// dcmUnloadFile's warning before anything is written; a failed write is
+// reported.
+TEST(DcmUnloadFileTo, GivesTheBytesOfDcmUnloadFile) {
+  TempDir dir;
+  const std::string path = dir.file("out.dcm");
+  std::vector<std::pair<std::string, FixtureShape>> shapes;
+  for (const XferCase& c : kXferCases) shapes.emplace_back(c.label, greyscale(c.xfer, c.part10));
+  FixtureShape big = greyscale(EXS_BigEndianExplicit, true);
+  big.rows = big.columns = 200;  // pixel data longer than the writer's buffer
+  big.samples.assign(200 * 200, 0);
+  for (std::size_t i = 0; i < big.samples.size(); ++i) big.samples[i] = static_cast<uint16_t>(i * 7);
+  shapes.emplace_back("large pixel data", big);
+  FixtureShape bare = greyscale(EXS_LittleEndianExplicit, true);
+  bare.withPixels = false;
+  shapes.emplace_back("no pixel data", bare);
+
+  for (const auto& [label, shape] : shapes) {
+    SCOPED_TRACE(label);
+    DcmFileFormat file;
+    ASSERT_EQ(dcmLoadStr(makeDicom(shape), &file), 0);
+    std::string want;
+    const std::string unloadErr = stderrOf([&] { want = dcmUnloadFile(&file); });
+    bool serialisable = false;
+    const std::string err = stderrOf([&] { serialisable = dcmSerialisable(&file); });
+    EXPECT_EQ(err, unloadErr);
+    EXPECT_EQ(serialisable, !want.empty());
+    if (!serialisable) continue;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(dcmUnloadFileTo(&file, fd));
+    ::close(fd);
+    EXPECT_EQ(readFile(path), want);
+  }
+
+  DcmFileFormat file;
+  ASSERT_EQ(dcmLoadStr(makeDicom(big), &file), 0);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  EXPECT_FALSE(dcmUnloadFileTo(&file, full)) << "a full device";
+  ::close(full);
+  const int readOnly = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(readOnly, 0);
+  EXPECT_FALSE(dcmUnloadFileTo(&file, readOnly)) << "a descriptor open for reading";
+  ::close(readOnly);
+  std::string err = stderrOf([&] { EXPECT_FALSE(dcmSerialisable(nullptr)); });
+  EXPECT_EQ(err.rfind("dcmUnloadFile: Warning! Can't unload header: ", 0), 0u) << err;
 }
 
 // ---------------------------------------------------------------- get pixel data
