@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "HdrStatics.h"
 
@@ -13,6 +14,7 @@
   ~C() override;                                                        \
   int init(const int& ver, const int& order);                           \
   int assign(const std::string& bytes, const int& ver, const int& order); \
+  int assign(std::string&& bytes, const int& ver, const int& order);      \
   int size() const override;
 
 // Everything but the constructor from bytes (see PF_SECTION_BYTES_CTOR).
@@ -22,6 +24,9 @@
   int C::init(const int& ver, const int& order) { return GESubSec::init(SEC, ver, order); }            \
   int C::assign(const std::string& bytes, const int& ver, const int& order) {                          \
     return assignOrExit(SEC, bytes, ver, order, LIST);                                                 \
+  }                                                                                                    \
+  int C::assign(std::string&& bytes, const int& ver, const int& order) {                               \
+    return assignOrExit(SEC, std::move(bytes), ver, order, LIST);                                      \
   }                                                                                                    \
   int C::size() const { return static_cast<int>(buf.size()); }
 

@@ -107,7 +107,7 @@ int GERawHdr::splitHdr(const std::string& bytes) {
   const int rv = rawVersion, iv = imgVersion, bo = byteOrder;
   auto step = [&](auto& section, int off, int len, int ver) {
     std::string p = part(off, len);
-    if (ok) section.assign(p, ver, bo);
+    if (ok) section.assign(std::move(p), ver, bo);
   };
   step(rdbHdr, rdbOff(), rdbLen(), rv);
   step(acqTab, acqTabOff(), acqTabLen(), rv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "EndProcess.h"
 
@@ -25,7 +26,7 @@ int GESubSec::init(const int& sectionId, const int& ver, const int& order) {
   return 0;
 }
 
-int GESubSec::assign(const int& sectionId, const std::string& bytes, const int& ver, const int& order) {
+int GESubSec::checkAssign(const int& sectionId, std::size_t size, const int& ver, const int& order) {
   reset(order);
   const std::string P = name + "(GESubSec)::assign: ";
   if (!ValidSubSecs().count(sectionId)) {
@@ -41,14 +42,27 @@ int GESubSec::assign(const int& sectionId, const std::string& bytes, const int& 
     return UNSET;
   }
   version = ver;
-  if (bytes.empty()) return 0;
+  if (size == 0) return 0;
   sizes = SubSecSz()[sectionId];
   const int expected = sizes.find(ver)->second;
-  if (bytes.size() != static_cast<std::size_t>(expected)) {
-    std::cerr << P << "Passed string has length " << bytes.size() << " expected " << expected << std::endl;
+  if (size != static_cast<std::size_t>(expected)) {
+    std::cerr << P << "Passed string has length " << size << " expected " << expected << std::endl;
     return UNSET;
   }
+  return kTakeBytes;
+}
+
+int GESubSec::assign(const int& sectionId, const std::string& bytes, const int& ver, const int& order) {
+  const int status = checkAssign(sectionId, bytes.size(), ver, order);
+  if (status != kTakeBytes) return status;
   buf = bytes;
+  return 0;
+}
+
+int GESubSec::assign(const int& sectionId, std::string&& bytes, const int& ver, const int& order) {
+  const int status = checkAssign(sectionId, bytes.size(), ver, order);
+  if (status != kTakeBytes) return status;
+  buf = std::move(bytes);
   return 0;
 }
 
@@ -63,6 +77,15 @@ void GESubSec::constructByInit(const std::string& className, const int& sectionI
 int GESubSec::assignOrExit(const int& sectionId, const std::string& bytes, const int& ver, const int& order,
                            const FieldList* list) {
   if (GESubSec::assign(sectionId, bytes, ver, order) != 0) {
+    endProcess(name + "::assign: Can't init, leaving...");
+  }
+  fields = list;
+  return 0;
+}
+
+int GESubSec::assignOrExit(const int& sectionId, std::string&& bytes, const int& ver, const int& order,
+                           const FieldList* list) {
+  if (GESubSec::assign(sectionId, std::move(bytes), ver, order) != 0) {
     endProcess(name + "::assign: Can't init, leaving...");
   }
   fields = list;

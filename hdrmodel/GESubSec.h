@@ -53,6 +53,8 @@ class GESubSec {
 
   int init(const int& sectionId, const int& ver, const int& order);
   int assign(const int& sectionId, const std::string& bytes, const int& ver, const int& order);
+  // The same, taking the bytes over instead of copying them.
+  int assign(const int& sectionId, std::string&& bytes, const int& ver, const int& order);
   std::string retHdr(const int& target) const;
 
   // Typed access through a field descriptor evaluated at the own version.
@@ -89,6 +91,8 @@ class GESubSec {
   void constructByInit(const std::string& className, const int& sectionId, const int& ver, const int& order);
   int assignOrExit(const int& sectionId, const std::string& bytes, const int& ver, const int& order,
                    const FieldList* list);
+  int assignOrExit(const int& sectionId, std::string&& bytes, const int& ver, const int& order,
+                   const FieldList* list);
 
   int version = UNSET;
   ByteOrderFlags byteOrder;
@@ -99,6 +103,10 @@ class GESubSec {
 
  private:
   void reset(const int& order);
+  // assign's checks, with their messages: UNSET, 0 (the section is set,
+  // without bytes) or kTakeBytes (bytes of `size` are to be taken).
+  static constexpr int kTakeBytes = 1;
+  int checkAssign(const int& sectionId, std::size_t size, const int& ver, const int& order);
   // Section bytes are read and written only through the checked byte path
   // (ByteAccess.h): [off, off + n) must lie inside the bytes, nothing is
   // touched otherwise.
