@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <string_view>
 
 
 namespace apptest {
@@ -21,7 +22,7 @@ std::vector<std::string> listDir(const std::string& dir) {
 }
 
 ToolRun runProgram(const std::string& program, const std::string& name, const std::vector<std::string>& args,
-                   const std::string& workDir, const RunLimits& limits) {
+                   const std::string& workDir, const RunSettings& settings) {
   // The captured streams go to a folder of their own, so that the working
   // folder holds only what the program made.
   dicomtest::TempDir capture;
@@ -34,6 +35,12 @@ ToolRun runProgram(const std::string& program, const std::string& name, const st
   for (std::string& a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // The environment, without DCMDICTPATH unless the run keeps it.
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (settings.dictionaryPath || std::string_view(*e).substr(0, 12) != "DCMDICTPATH=") env.push_back(*e);
+  env.push_back(nullptr);
+
   ToolRun result;
   // The child borrows this process's memory until it runs the program, so a
   // start costs no copy of the test process's address space (dear where
@@ -45,15 +52,15 @@ ToolRun runProgram(const std::string& program, const std::string& name, const st
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) _exit(126);
     close(out);
     close(err);
-    if (limits.fileSizeLimit >= 0) {
+    if (settings.fileSizeLimit >= 0) {
       // The captured streams are open already; the limit applies to what
       // the program writes from here on.
       std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit lim{static_cast<rlim_t>(limits.fileSizeLimit), static_cast<rlim_t>(limits.fileSizeLimit)};
+      const rlimit lim{static_cast<rlim_t>(settings.fileSizeLimit), static_cast<rlim_t>(settings.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(126);
     }
     alarm(120);  // no child outlives a hung test
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), env.data());
     _exit(127);
   }
   if (pid < 0) return result;

@@ -20,20 +20,24 @@ struct ToolRun {
   std::vector<std::string> files;  // names in the working folder afterwards, sorted
 };
 
-struct RunLimits {
+struct RunSettings {
   // Largest file the child may write (bytes; a longer write fails with
   // EFBIG instead of ending the child); negative: no limit.
   long long fileSizeLimit = -1;
+  // Whether the child sees this process's DCMDICTPATH (the full standard
+  // and GE private dictionaries). By default it runs without one, as a
+  // user's program does: on the entries built into it.
+  bool dictionaryPath = false;
 };
 
 // Runs `program` with argv[0] = `name` and `args` in `workDir`.
 ToolRun runProgram(const std::string& program, const std::string& name, const std::vector<std::string>& args,
-                   const std::string& workDir, const RunLimits& limits = {});
+                   const std::string& workDir, const RunSettings& settings = {});
 
 // The built pfile2img, invoked as "pfile2img".
 inline ToolRun runPfile2img(const std::vector<std::string>& args, const std::string& workDir,
-                            const RunLimits& limits = {}) {
-  return runProgram(PFILE2IMG_PATH, "pfile2img", args, workDir, limits);
+                            const RunSettings& settings = {}) {
+  return runProgram(PFILE2IMG_PATH, "pfile2img", args, workDir, settings);
 }
 
 // Names in a folder, sorted.
@@ -74,8 +78,8 @@ class Workspace {
   void put(const std::string& name, const std::string& bytes) const { dicomtest::writeFile(file(name), bytes); }
   std::string read(const std::string& name) const { return dicomtest::readFile(file(name)); }
   std::vector<std::string> names() const { return listDir(path()); }
-  ToolRun run(const std::vector<std::string>& args, const RunLimits& limits = {}) const {
-    return runPfile2img(args, path(), limits);
+  ToolRun run(const std::vector<std::string>& args, const RunSettings& settings = {}) const {
+    return runPfile2img(args, path(), settings);
   }
 
  private:

@@ -372,9 +372,10 @@ TEST_P(DicomOutputForEveryRawVersion, PixelsAndIdentifiers) {
 
 INSTANTIATE_TEST_SUITE_P(Pfile2img, DicomOutputForEveryRawVersion, ::testing::ValuesIn(apptest::allSamples()), nameOf);
 
-// Every sample's greyscale DICOM file, read by dcmdump and pydicom: the
-// samples' values. Each outside reader reads the files of one byte order in
-// one run.
+// Every sample's greyscale DICOM file, written with a dictionary list of
+// the user's (the full standard and GE private dictionaries) and read by
+// dcmdump and pydicom: the samples' values. Each outside reader reads the
+// files of one byte order in one run.
 class DicomOutputReadByOutsideReaders : public ::testing::TestWithParam<int> {};
 
 TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
@@ -386,8 +387,11 @@ TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
     SCOPED_TRACE(apptest::sampleName(s));
     spaces.push_back(std::make_unique<Workspace>(s));
     const Workspace& w = *spaces.back();
-    const ToolRun r = w.run({"-ht", "2", "-of", "grey.dcm", kPfile, kImage});
+    apptest::RunSettings userDictionaries;
+    userDictionaries.dictionaryPath = true;
+    const ToolRun r = w.run({"-ht", "2", "-of", "grey.dcm", kPfile, kImage}, userDictionaries);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     greyPaths.push_back(w.file("grey.dcm"));
   }
 
@@ -407,16 +411,12 @@ TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
 INSTANTIATE_TEST_SUITE_P(Pfile2img, DicomOutputReadByOutsideReaders, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return formats::orderName(info.param); });
 
-// Without DCMDICTPATH the tool takes the toolkit's standard dictionary and
-// the GE private one it was built with: the private elements are written and
-// nothing is reported.
+// Without DCMDICTPATH (how these tests run the tool unless they ask for the
+// user's list) the tool takes the entries built into it: the private
+// elements are written and nothing is reported.
 TEST(DicomOutput, WithoutADictionaryPathThePrivateElementsAreWritten) {
   const Workspace w(SampleId{});
-  const char* chosen = std::getenv("DCMDICTPATH");
-  const std::string saved = chosen == nullptr ? "" : chosen;
-  unsetenv("DCMDICTPATH");
   const ToolRun r = w.run({"-ht", "2", "-of", "out.dcm", kPfile, kImage});
-  if (chosen != nullptr) setenv("DCMDICTPATH", saved.c_str(), 1);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const dcmfix::ParsedDicom out(w.read("out.dcm"));
@@ -447,7 +447,7 @@ TEST(Pfile2imgWrite, AFailedWriteIsReportedWithoutDone) {
 TEST(Pfile2imgWrite, AShortWriteLeavesNoFile) {
   const Workspace w(SampleId{28, 1});
   const std::vector<std::string> before = w.names();
-  apptest::RunLimits limits;
+  apptest::RunSettings limits;
   limits.fileSizeLimit = 1000;
   for (const char* type : {"0", "2"}) {
     SCOPED_TRACE(std::string("-ht ") + type);
