@@ -196,8 +196,9 @@ std::vector<RefusalRow> commandLineRows() {
   };
 }
 
-// Refusals that come from the raw header or follow its set-up: they run on
-// every raw version and byte order.
+// Refusals that come from the raw header, or from what its set-up gives
+// (the image size, the sections of the pass): they run on every raw version
+// and byte order.
 std::vector<RefusalRow> headerRows() {
   const std::string sizes = kProg + "Expected an image size of: \n" +
                             "\t\t 16 by 16 by 2 = 512 bytes (greyscale)\n" +
@@ -211,12 +212,6 @@ std::vector<RefusalRow> headerRows() {
       {"NoSlices", {"noslices.7"}, "ReconSupport::assign: rhnslices is zero!\n" + setUpFailed, false},
       {"MultipleNex", {"nex.7"}, "Not set up for multiple NEX...\n" + setUpFailed, false},
       {"SetUpBeforeImageData", {"nex.7", "wrong.raw"}, "Not set up for multiple NEX...\n" + setUpFailed, false},
-      {"ImageDataMissing", {kPfile, "missing.raw"}, kProg + "failed to open missing.raw\n", false},
-      // A folder is refused as a file that does not open, wherever it stands.
-      {"ImageDataFolder", {kPfile, "folder"}, kProg + "failed to open folder\n", false},
-      {"ImageDataFolderFirst", {"folder", kPfile}, kProg + "failed to open folder\n", false},
-      {"OutputFolder", {"-of", "folder", kPfile}, kProg + "failed to open folder\n", false},
-      {"OutputFolderWithImageData", {"-of", "folder", kPfile, kImage}, kProg + "failed to open folder\n", false},
       {"ImageDataOfWrongSize", {kPfile, "wrong.raw"}, sizes + "\t\t Read 1000 bytes instead \n", false},
       {"ImageDataOfWrongSizeFirst", {"wrong.raw", kPfile}, sizes + "\t\t Read 1000 bytes instead \n", false},
       {"EmptyImageData", {kPfile, "empty.raw"}, sizes + "\t\t Read 0 bytes instead \n", false},
@@ -228,6 +223,20 @@ std::vector<RefusalRow> headerRows() {
        "ReconSupport::acqtblLoc: No such section location in the acqtab array!\n" + kProg +
            "Header creation failed!\n",
        false},
+  };
+}
+
+// Refusals of the files a run opens after its set-up has succeeded (the
+// image data and the output): the same after every raw version's set-up,
+// so they run on one sample.
+std::vector<RefusalRow> fileRows() {
+  return {
+      {"ImageDataMissing", {kPfile, "missing.raw"}, kProg + "failed to open missing.raw\n", false},
+      // A folder is refused as a file that does not open, wherever it stands.
+      {"ImageDataFolder", {kPfile, "folder"}, kProg + "failed to open folder\n", false},
+      {"ImageDataFolderFirst", {"folder", kPfile}, kProg + "failed to open folder\n", false},
+      {"OutputFolder", {"-of", "folder", kPfile}, kProg + "failed to open folder\n", false},
+      {"OutputFolderWithImageData", {"-of", "folder", kPfile, kImage}, kProg + "failed to open folder\n", false},
       {"OutputFolderMissing", {"-of", "nodir/out.img", kPfile}, kProg + "failed to open nodir/out.img\n", false},
   };
 }
@@ -246,6 +255,11 @@ void expectRowsRefused(const Workspace& w, const std::vector<RefusalRow>& rows) 
 TEST(Pfile2imgCommandLineRefusal, EveryRowPrintsItsMessagesInOrderAndLeavesNoFile) {
   const Workspace w(SampleId{});
   expectRowsRefused(w, commandLineRows());
+}
+
+TEST(Pfile2imgFileRefusal, EveryRowPrintsItsMessagesInOrderAndLeavesNoFile) {
+  const Workspace w(SampleId{});
+  expectRowsRefused(w, fileRows());
 }
 
 class Refusal : public ::testing::TestWithParam<SampleId> {};

@@ -186,16 +186,13 @@ Fields with(void (*change)(Fields&)) {
   return f;
 }
 
+// Options as they pass through each raw version's set-up and header
+// construction: these run on every sample.
 const OptionRow kOptionRows[] = {
     {"Defaults", {}, Fields{}},
-    {"ImageNumberDigitsFirst", {"-i", "3x"}, with([](Fields& f) { f.imageNumber = 3; })},
-    {"ImageNumberLastWins", {"-i", "2", "-i", "5"}, with([](Fields& f) { f.imageNumber = 5; })},
     {"ImageNumberLarge", {"-i", "40000"}, with([](Fields& f) { f.imageNumber = static_cast<std::int16_t>(40000); })},
     {"RangeSetsHalfTheWindowAsLevel", {"-min", "-200", "-max", "800"},
      with([](Fields& f) { f.minPixel = -200, f.maxPixel = 800; })},
-    {"OddWindowCutsTheLevel", {"-max", "1001"}, with([](Fields& f) { f.window = 1001, f.maxPixel = 1001; })},
-    {"NegativeWindowCutsTowardZero", {"-min", "0", "-max", "-3"},
-     with([](Fields& f) { f.window = -3, f.level = -1, f.maxPixel = -3; })},
     {"Section", {"-sl", "2"}, with([](Fields& f) { f.topLeftS = 10.0f; })},
     {"PassBeyondTheLastIsPass0", {"-pa", "3", "-sl", "1"}, with([](Fields& f) { f.topLeftS = 5.0f; })},
     {"PassMinus1IsPass0", {"-pa", "-1", "-sl", "3"}, with([](Fields& f) { f.topLeftS = 15.0f; })},
@@ -208,10 +205,19 @@ const OptionRow kOptionRows[] = {
     {"Series", {"-s", "7"}, with([](Fields& f) { f.series = 7; })},
 };
 
-TEST_P(Output, OptionsReachTheHeader) {
-  const SampleId s = GetParam();
-  const Workspace w(s);
-  for (const OptionRow& row : kOptionRows) {
+// How values are read and worked out from the command line: the same for
+// every raw version, so these run on one sample.
+const OptionRow kParsedOptionRows[] = {
+    {"ImageNumberDigitsFirst", {"-i", "3x"}, with([](Fields& f) { f.imageNumber = 3; })},
+    {"ImageNumberLastWins", {"-i", "2", "-i", "5"}, with([](Fields& f) { f.imageNumber = 5; })},
+    {"OddWindowCutsTheLevel", {"-max", "1001"}, with([](Fields& f) { f.window = 1001, f.maxPixel = 1001; })},
+    {"NegativeWindowCutsTowardZero", {"-min", "0", "-max", "-3"},
+     with([](Fields& f) { f.window = -3, f.level = -1, f.maxPixel = -3; })},
+};
+
+template <std::size_t N>
+void expectOptionsReachTheHeader(const Workspace& w, const OptionRow (&rows)[N]) {
+  for (const OptionRow& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> args{"-ht", "0", "-of", "out.5x"};
     args.insert(args.end(), row.args.begin(), row.args.end());
@@ -235,6 +241,12 @@ TEST_P(Output, OptionsReachTheHeader) {
     EXPECT_EQ(m.seriesNumber(), row.want.series);
     EXPECT_EQ(f.h.seriesData.seriesNumber(), row.want.series);
   }
+}
+
+TEST_P(Output, OptionsReachTheHeader) { expectOptionsReachTheHeader(Workspace(GetParam()), kOptionRows); }
+
+TEST(Pfile2imgOptions, ValuesAsReadAndWorkedOutReachTheHeader) {
+  expectOptionsReachTheHeader(Workspace(SampleId{}), kParsedOptionRows);
 }
 
 TEST_P(Output, SeriesZeroGivesTheSameBytesAsNone) {
