@@ -92,17 +92,24 @@ struct TypeRow {
   int version;       // image version of a GE file; 0: a DICOM file
 };
 
-TEST_P(Output, HeaderTypeAndNameOptions) {
-  const SampleId s = GetParam();
-  const TypeRow rows[] = {
-      {"5X", {"-ht", "0"}, "img.5x", 1},
-      {"LX", {"-ht", "1"}, "img.lx", 3},
-      {"DICOM", {"-ht", "2"}, "img.dcm", 0},
-      {"LastWins", {"-ht", "2", "-ht", "1"}, "img.lx", 3},
-      {"NameUnchanged", {"-ht", "0", "-of", "out.bin"}, "out.bin", 1},
-      {"NameKeepsItsExtension", {"-of", "x.dcm", "-ht", "1"}, "x.dcm", 3},
-      {"NameWithoutExtension", {"-ht", "2", "-of", "plain"}, "plain", 0},
-  };
+// Each header type through each raw version's construction.
+const TypeRow kTypeRows[] = {
+    {"5X", {"-ht", "0"}, "img.5x", 1},
+    {"LX", {"-ht", "1"}, "img.lx", 3},
+    {"DICOM", {"-ht", "2"}, "img.dcm", 0},
+};
+
+// How the options choose the type and name: the same for every raw
+// version, so these run on one sample.
+const TypeRow kTypeOptionRows[] = {
+    {"LastWins", {"-ht", "2", "-ht", "1"}, "img.lx", 3},
+    {"NameUnchanged", {"-ht", "0", "-of", "out.bin"}, "out.bin", 1},
+    {"NameKeepsItsExtension", {"-of", "x.dcm", "-ht", "1"}, "x.dcm", 3},
+    {"NameWithoutExtension", {"-ht", "2", "-of", "plain"}, "plain", 0},
+};
+
+template <std::size_t N>
+void expectTypeRows(const SampleId& s, const TypeRow (&rows)[N]) {
   for (const TypeRow& row : rows) {
     SCOPED_TRACE(row.name);
     const Workspace w(s);
@@ -125,10 +132,13 @@ TEST_P(Output, HeaderTypeAndNameOptions) {
   }
 }
 
-// 5X and LX: the header, then the image data unchanged; the two files in
-// either order and repeated runs give the same bytes.
-TEST_P(Output, GeFilesHoldTheHeaderThenTheDataByteForByte) {
-  const SampleId s = GetParam();
+TEST_P(Output, HeaderTypeOptions) { expectTypeRows(GetParam(), kTypeRows); }
+
+TEST(Pfile2imgOptions, HeaderTypeAndNameOptions) { expectTypeRows(SampleId{}, kTypeOptionRows); }
+
+// 5X and LX: the header, then the image data unchanged; repeated runs give
+// the same bytes. With `orders`, also the two files in the other order.
+void expectGeFiles(const SampleId& s, bool orders) {
   const std::string grey = sample::greyBytes(kN, s.order);
   const std::string colour = sample::colourBytes(kN);
   for (const char* type : {"0", "1"}) {
@@ -153,11 +163,19 @@ TEST_P(Output, GeFilesHoldTheHeaderThenTheDataByteForByte) {
 
     EXPECT_EQ(make("again.img", {kPfile}), header) << "equal runs, equal bytes";
     EXPECT_EQ(make("grey.img", {kPfile, kImage}), header + grey);
-    EXPECT_EQ(make("swapped.img", {kImage, kPfile}), header + grey);
     EXPECT_EQ(make("colour.img", {kPfile, "colour.raw"}), header + colour);
-    EXPECT_EQ(make("colour2.img", {"colour.raw", kPfile}), header + colour);
+    if (orders) {
+      EXPECT_EQ(make("swapped.img", {kImage, kPfile}), header + grey);
+      EXPECT_EQ(make("colour2.img", {"colour.raw", kPfile}), header + colour);
+    }
   }
 }
+
+TEST_P(Output, GeFilesHoldTheHeaderThenTheDataByteForByte) { expectGeFiles(GetParam(), false); }
+
+// Which file is the raw header is told by identification, whatever the
+// order (every raw version's default run gives the image data first too).
+TEST(Pfile2imgOptions, GeFilesInEitherOrderHoldTheSameBytes) { expectGeFiles(SampleId{}, true); }
 
 // ---- options as they reach a 5X header
 
@@ -200,8 +218,6 @@ const OptionRow kOptionRows[] = {
      with([](Fields& f) { f.cphase = 20, f.cardiacPhaseNo = 3, f.triggerTime = 150; })},
     {"CardiacValuesKeepTheirLow16Bits", {"-tcph", "65556", "-cph", "65539"},
      with([](Fields& f) { f.cphase = 20, f.cardiacPhaseNo = 3; })},
-    {"CardiacOptionsNotGiven", {"-tcph", "0", "-cph", "0", "-tdel", "-1"}, Fields{}},
-    {"TriggerDelay0IsWritten", {"-tdel", "0"}, Fields{}},
     {"Series", {"-s", "7"}, with([](Fields& f) { f.series = 7; })},
 };
 
@@ -213,6 +229,8 @@ const OptionRow kParsedOptionRows[] = {
     {"OddWindowCutsTheLevel", {"-max", "1001"}, with([](Fields& f) { f.window = 1001, f.maxPixel = 1001; })},
     {"NegativeWindowCutsTowardZero", {"-min", "0", "-max", "-3"},
      with([](Fields& f) { f.window = -3, f.level = -1, f.maxPixel = -3; })},
+    {"CardiacOptionsNotGiven", {"-tcph", "0", "-cph", "0", "-tdel", "-1"}, Fields{}},
+    {"TriggerDelay0IsWritten", {"-tdel", "0"}, Fields{}},
 };
 
 template <std::size_t N>
