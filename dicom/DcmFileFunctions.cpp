@@ -374,7 +374,7 @@ bool dcmSerialisable(DcmFileFormat* file) {
 }
 
 bool dcmUnloadFileTo(DcmFileFormat* file, int fd) {
-  if (file == nullptr) return false;
+  if (file == nullptr || fd < 0) return false;
   DescriptorStream out(fd);
   return writeTo(*file, out).good() && !out.consumer().failed();
 }

@@ -477,6 +477,7 @@ TEST(DcmUnloadFileTo, GivesTheBytesOfDcmUnloadFile) {
   ASSERT_GE(readOnly, 0);
   EXPECT_FALSE(dcmUnloadFileTo(&file, readOnly)) << "a descriptor open for reading";
   ::close(readOnly);
+  EXPECT_FALSE(dcmUnloadFileTo(&file, -1)) << "no descriptor";
   std::string err = stderrOf([&] { EXPECT_FALSE(dcmSerialisable(nullptr)); });
   EXPECT_EQ(err.rfind("dcmUnloadFile: Warning! Can't unload header: ", 0), 0u) << err;
 }
