@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "HdrSource.h"
@@ -41,45 +43,47 @@ std::uint32_t wordOf(const char (&b)[4], int order) {
 // search ends at once, without a trace).
 enum class Trial { Next, Found, Broken };
 
-// Whether the word is one of raw version v's revision numbers in some byte
-// order: only then does its revision text decide anything.
-bool revisionMatches(int v, const char (&word)[4]) {
-  const HdrLayoutTables& t = hdrLayout();
-  const auto revs = t.RawRevs.find(v);
-  if (revs == t.RawRevs.end()) return false;
-  for (int b : ByteOrders()) {
-    const float rev = std::bit_cast<float>(wordOf(word, b));
-    for (float r : revs->second)
-      if (rev == r) return true;
+// The revision text of a raw version, read at most once and only when
+// asked for: from a file, its bytes over zeros; from bytes, only when they
+// hold it whole. Empty for a version without one.
+class RevisionText {
+ public:
+  RevisionText(HdrSource& src, std::optional<FieldLoc> loc) : src_(src), loc_(loc) {}
+  const std::string& get() {
+    if (loc_ && !read_ &&
+        (src_.isFile() || byteio::inside(static_cast<std::size_t>(src_.length()), loc_->offset, loc_->size))) {
+      text_.assign(static_cast<std::size_t>(loc_->size), '\0');
+      src_.read(loc_->offset, text_.data(), text_.size());
+    }
+    read_ = true;
+    return text_;
   }
-  return false;
-}
 
-// The revision text of raw version v into `grev` when `wanted`: from a
-// file, its bytes over zeros; from bytes, only when they hold it whole.
-// False when a file's table entry cannot be read (told whether wanted or
-// not).
-bool revisionText(HdrSource& src, int v, int kind, bool wanted, std::string& grev) {
+ private:
+  HdrSource& src_;
+  std::optional<FieldLoc> loc_;
+  bool read_ = false;
+  std::string text_;
+};
+
+// Where raw version v keeps its revision text, if it has one. False when a
+// file's table entry cannot be read.
+bool revisionLoc(HdrSource& src, int v, int kind, std::optional<FieldLoc>& loc) {
   const HdrLayoutTables& t = hdrLayout();
   const auto grevIt = t.GrevLoc.find(v);
   if (kind != FILE_KIND_RAW || grevIt == t.GrevLoc.end()) return true;
-  const FieldLoc loc = grevIt->second;
-  if (src.isFile() && (loc.offset < 0 || loc.size < 0)) {
+  if (src.isFile() && (grevIt->second.offset < 0 || grevIt->second.size < 0)) {
     std::cerr << P << "Can't read the Genesis revision number!" << std::endl;
     return false;
   }
-  if (!wanted) return true;
-  if (src.isFile() || byteio::inside(static_cast<std::size_t>(src.length()), loc.offset, loc.size)) {
-    grev.assign(static_cast<std::size_t>(loc.size), '\0');
-    src.read(loc.offset, grev.data(), grev.size());
-  }
+  loc = grevIt->second;
   return true;
 }
 
 // Raw version v: the word is one of its revision numbers in some byte order
 // and, where the version lists revision texts and one was read, the text is
-// one of them.
-Trial tryRaw(int v, const char (&word)[4], const std::string& grev, int verbose, std::vector<int>& res) {
+// one of them. The text is read only on a matching number.
+Trial tryRaw(int v, const char (&word)[4], RevisionText& text, int verbose, std::vector<int>& res) {
   const HdrLayoutTables& t = hdrLayout();
   const auto revs = t.RawRevs.find(v);
   if (revs == t.RawRevs.end()) {
@@ -99,6 +103,7 @@ Trial tryRaw(int v, const char (&word)[4], const std::string& grev, int verbose,
         std::cout << P << "Trying type " << v << ", swapping " << b << ", rev = " << rev << ", revR = " << r
                   << std::endl;
       if (rev != r) continue;
+      const std::string& grev = text.get();
       bool accepted = true;
       if (grevs != t.RawGrevs.end() && !grev.empty()) {
         accepted = false;
@@ -205,21 +210,19 @@ std::vector<int> GEftype(HdrSource& src, const int& verbose) {
     }
     readWord(src, *verOff, word);
 
-    // The text is read only where it can matter: when the word matches, or
-    // for the trace.
-    std::string grev;
-    const bool textWanted = verbose || (*kind == FILE_KIND_RAW && revisionMatches(v, word));
-    if (!revisionText(src, v, *kind, textWanted, grev)) return res;
+    std::optional<FieldLoc> textLoc;
+    if (!revisionLoc(src, v, *kind, textLoc)) return res;
+    RevisionText text(src, textLoc);
     // One trace line per version tried, image versions (no text) included.
     if (verbose) {
       if (src.isFile())
-        std::cerr << P << "File type " << v << " seeking at " << *verOff << ", grev = " << grev << std::endl;
+        std::cerr << P << "File type " << v << " seeking at " << *verOff << ", grev = " << text.get() << std::endl;
       else
-        std::cerr << P << "String type " << v << " has grev = " << grev << std::endl;
+        std::cerr << P << "String type " << v << " has grev = " << text.get() << std::endl;
     }
 
     const Trial trial =
-        *kind == FILE_KIND_RAW ? tryRaw(v, word, grev, verbose, res) : tryImage(src, v, word, verbose, res);
+        *kind == FILE_KIND_RAW ? tryRaw(v, word, text, verbose, res) : tryImage(src, v, word, verbose, res);
     if (trial == Trial::Broken) return res;
     if (trial == Trial::Found) break;
   }
