@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <utility>
@@ -553,15 +554,52 @@ std::string GEImgHdrDcm::dcmParamList(const std::int16_t& value1, const std::int
   return out.str();
 }
 
+namespace {
+
+// Where the integer part of log10f changes, so that it is found by
+// comparison instead of a call into the maths library (whose pages a DICOM
+// run would otherwise map for four calls). log10f rounds its result to
+// float, so a value just below a power of ten already reaches it: the steps
+// are log10f's, not the powers of ten. From 1 up: the least float at which
+// the integer part reaches 1, 2, .. 9 (2^31 has 9).
+constexpr float kLog10StepsUp[] = {
+    0x1.4p+3f, 0x1.8ffffcp+6f, 0x1.f3fff4p+9f, 0x1.387ffcp+13f, 0x1.869ff2p+16f, 0x1.e847eep+19f,
+    0x1.312cf6p+23f, 0x1.7d7832p+26f, 0x1.dcd62cp+29f,
+};
+// Below 1: the greatest float at which the integer part reaches -1, -2, ..
+// -44 (the least subnormal float has -44).
+constexpr float kLog10StepsDown[] = {
+    0x1.99999ap-4f, 0x1.47ae18p-7f, 0x1.0624e2p-10f, 0x1.a36e36p-14f, 0x1.4f8b64p-17f, 0x1.0c6f84p-20f,
+    0x1.ad7f38p-24f, 0x1.5798fap-27f, 0x1.12e0d2p-30f, 0x1.b7ce1cp-34f, 0x1.5fd816p-37f, 0x1.1979acp-40f,
+    0x1.c25c46p-44f, 0x1.6849d2p-47f, 0x1.203b0ep-50f, 0x1.cd2b4ap-54f, 0x1.70ef88p-57f, 0x1.272606p-60f,
+    0x1.d83cd8p-64f, 0x1.79ca48p-67f, 0x1.2e3b6cp-70f, 0x1.e39246p-74f, 0x1.82db6cp-77f, 0x1.357c56p-80f,
+    0x1.ef2d56p-84f, 0x1.8c2444p-87f, 0x1.3ce9dp-90f, 0x1.fb0fb4p-94f, 0x1.95a62ap-97f, 0x1.4484eep-100f,
+    0x1.039d8cp-103f, 0x1.9f6278p-107f, 0x1.4c4ef6p-110f, 0x1.09d8c4p-113f, 0x1.a95ad6p-117f,
+    0x1.5448aap-120f, 0x1.103a22p-123f, 0x1.b39034p-127f, 0x1.5c734p-130f, 0x1.16c2p-133f, 0x1.bep-137f,
+    0x1.648p-140f, 0x1.1cp-143f, 0x1.cp-147f,
+};
+
+}  // namespace
+
+int log10Trunc(float y) {
+  int k = 0;
+  if (y >= 1.0f) {
+    while (k < static_cast<int>(std::size(kLog10StepsUp)) && y >= kLog10StepsUp[k]) ++k;
+    return k;
+  }
+  while (k < static_cast<int>(std::size(kLog10StepsDown)) && y <= kLog10StepsDown[k]) ++k;
+  return -k;
+}
+
 float roundSig(float x, int n) {
   if (n <= 0 || x == 0) return x;
   // Such floats are whole numbers already, and have no integer part to count.
   if (!std::isfinite(x) || std::fabs(x) >= 2147483648.0f) return x;
   const auto whole = static_cast<std::int32_t>(x);
   const std::int32_t magnitude = whole < 0 ? -whole : whole;
-  const int integerDigits = magnitude == 0 ? 0 : static_cast<int>(std::log10(static_cast<float>(magnitude))) + 1;
+  const int integerDigits = magnitude == 0 ? 0 : log10Trunc(static_cast<float>(magnitude)) + 1;
   const float fraction = std::fabs(x - static_cast<float>(whole));
-  const int leadingZeros = fraction == 0 ? 0 : -static_cast<int>(std::log10(fraction));
+  const int leadingZeros = fraction == 0 ? 0 : -log10Trunc(fraction);
   int decimals = std::max(n - integerDigits, 0);
   if (integerDigits == 0) decimals += leadingZeros;
   // More decimals than a float's exact expansion change nothing.

@@ -172,6 +172,10 @@ class GEImgHdrDcm : public GEImgHdr {
   static std::int32_t echoLocations(const std::int16_t& locations, const std::int16_t& echoes);
 };
 
+// static_cast<int>(std::log10(y)) for a finite y > 0 up to 2^31, without a
+// call into the maths library.
+int log10Trunc(float y);
+
 // x rounded to n significant digits of its fraction (integer digits are
 // kept); x itself when n <= 0, x is 0, not finite or of magnitude 2^31 or more.
 float roundSig(float x, int n);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -473,6 +474,45 @@ TEST(GEImgHdrDcmGeometry, RoundSigKeepsIntegerDigitsAndLeavesWholeAndNonFiniteVa
   };
   for (const auto& c : cases) EXPECT_EQ(roundSig(c.x, c.n), c.result) << c.x << " " << c.n;
   EXPECT_TRUE(std::isnan(roundSig(std::nanf(""), 6)));
+}
+
+// The integer part of log10f is found without the maths library: it must
+// change exactly where log10f's does. log10f is monotonic, so checking each
+// float on either side of every change (and the ends of the range) covers
+// every float.
+TEST(GEImgHdrDcmGeometry, Log10TruncChangesWhereLog10fDoes) {
+  const auto expected = [](float y) { return static_cast<int>(std::log10(y)); };
+  std::vector<float> probes = {std::numeric_limits<float>::denorm_min(), std::nextafter(1.0f, 0.0f), 1.0f,
+                               2147483648.0f, 0.5f, 3.0f, 0.07f, 12345.6f};
+  // Each change lies between two adjacent floats: find it by bisection
+  // over the float's bits, from 1 up and from 1 down.
+  const auto bits = [](float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  const auto fromBits = [](std::uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+  };
+  for (int k = 1; k <= 9; ++k) {
+    std::uint32_t lo = bits(1.0f), hi = bits(2147483648.0f);  // expected(lo) < k <= expected(hi)
+    while (hi - lo > 1) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      (expected(fromBits(mid)) >= k ? hi : lo) = mid;
+    }
+    probes.insert(probes.end(), {fromBits(lo), fromBits(hi)});
+  }
+  for (int k = 1; k <= 44; ++k) {
+    std::uint32_t lo = 1, hi = bits(std::nextafter(1.0f, 0.0f));  // expected(lo) <= -k < expected(hi)
+    while (hi - lo > 1) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      (expected(fromBits(mid)) <= -k ? lo : hi) = mid;
+    }
+    probes.insert(probes.end(), {fromBits(lo), fromBits(hi)});
+  }
+  for (const float y : probes) EXPECT_EQ(log10Trunc(y), expected(y)) << std::hexfloat << y;
 }
 
 }  // namespace
