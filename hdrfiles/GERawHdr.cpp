@@ -1,6 +1,7 @@
 #include "GERawHdr.h"
 
 #include <iostream>
+#include <utility>
 
 #include "GEftype.h"
 #include "HdrSource.h"
@@ -26,7 +27,7 @@ int GERawHdr::init(const int& ver, const int& order) {
   rawVersion = UNSET;
   imgVersion = UNSET;
   setByteOrder(order);
-  hdrBuf.clear();
+  hdrSize_ = 0;
   initSections(UNSET);
   if (!ValidVers().count(ver) || !VerFile().count(ver) || !RawToImgVer().count(ver)) return UNSET;
   rawVersion = ver;
@@ -80,29 +81,51 @@ int GERawHdr::assign(const std::string& a) {
     std::cerr << kAssign << "Passed string has length " << N << " expected " << *hdrSz << std::endl;
     return UNSET;
   }
-  // The bytes go straight into the header's own buffer.
-  if (!wholehdr::take(src, N, kAssign, hdrBuf)) return UNSET;
+  if (src.isFile()) {
+    // Each block is read from the file straight into its own part: no copy
+    // of the whole header is made.
+    if (!wholehdr::fileHolds(src, N, kAssign)) return UNSET;
+    setByteOrder((*ft)[FT_ORDER]);
+    hdrSize_ = N;
+    return splitWith(N, [&src](int off, int len, std::string& out) {
+      out.resize(static_cast<std::size_t>(len));
+      if (src.read(off, out.data(), out.size()) == out.size()) return true;
+      std::cerr << kAssign << "Can't read from " << src.argument() << std::endl;
+      return false;
+    });
+  }
+  std::string bytes;
+  if (!wholehdr::take(src, N, kAssign, bytes)) return UNSET;
   setByteOrder((*ft)[FT_ORDER]);
-  if (splitHdr(hdrBuf) != 0) return UNSET;
-  return 0;
+  hdrSize_ = static_cast<int>(bytes.size());
+  return splitHdr(bytes);
 }
 
 int GERawHdr::splitHdr(const std::string& bytes) {
-  // Every block must lie wholly inside the given bytes: a block that starts
-  // beyond them, or starts inside them and runs past their end (a truncated
-  // header), refuses the input instead of reading outside it or handing a
-  // section a short part. A block that starts exactly at the end is empty.
+  return splitWith(static_cast<long long>(bytes.size()), [&bytes](int off, int len, std::string& out) {
+    out.assign(bytes, static_cast<std::size_t>(off), static_cast<std::size_t>(len));
+    return true;
+  });
+}
+
+int GERawHdr::splitWith(long long size, const std::function<bool(int, int, std::string&)>& fetch) {
+  // Every block must lie wholly inside the header's bytes: a block that
+  // starts beyond them, or starts inside them and runs past their end (a
+  // truncated header), refuses the input instead of reading outside it or
+  // handing a section a short part. A block that starts exactly at the end
+  // is empty.
   bool ok = true;
   auto part = [&](int off, int len) -> std::string {
-    if (!ok) return {};
-    const long long size = static_cast<long long>(bytes.size());
+    std::string p;
+    if (!ok) return p;
     if (off < 0 || len < 0 || off > size || (off < size && static_cast<long long>(off) + len > size)) {
       std::cerr << kAssign << "Passed string of " << size << " bytes does not hold the block at " << off << " of "
                 << len << " bytes" << std::endl;
       ok = false;
-      return {};
+      return p;
     }
-    return bytes.substr(off, len);
+    if (off < size && !fetch(off, len, p)) ok = false;
+    return p;
   };
   const int rv = rawVersion, iv = imgVersion, bo = byteOrder;
   auto step = [&](auto& section, int off, int len, int ver) {

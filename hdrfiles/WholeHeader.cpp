@@ -33,9 +33,7 @@ std::optional<std::vector<int>> identify(HdrSource& src, int kind, const char* p
   return ft;
 }
 
-bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
-  out.clear();
-  if (!src.isFile()) return src.takeAll(out);
+bool fileHolds(HdrSource& src, long long n, const char* prefix) {
   // The size comes from the header itself and is not trusted: what the file
   // cannot hold is refused before any buffer is made for it.
   const long long len = src.length();
@@ -43,7 +41,18 @@ bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
     std::cerr << prefix << "Can't seek on file" << std::endl;
     return false;
   }
-  if (n < 0 || n > len || !src.take(static_cast<std::size_t>(n), out)) {
+  if (n < 0 || n > len) {
+    std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
+  out.clear();
+  if (!src.isFile()) return src.takeAll(out);
+  if (!fileHolds(src, n, prefix)) return false;
+  if (!src.take(static_cast<std::size_t>(n), out)) {
     std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
     return false;
   }

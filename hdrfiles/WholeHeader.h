@@ -25,6 +25,10 @@ namespace wholehdr {
 //   "Version of " V " is not associated with a raw file" (or "with an image file")
 std::optional<std::vector<int>> identify(HdrSource& src, int kind, const char* prefix);
 
+// Whether a file holds n bytes, told from its length alone; false after one
+// line on stderr, as take() prints it.
+bool fileHolds(HdrSource& src, long long n, const char* prefix);
+
 // The header's bytes into `out`: the first n bytes of a file, or the whole
 // argument when it is the bytes themselves. False (out empty) after one line
 // on stderr: `prefix` "Can't seek on file" when a file's length cannot be
