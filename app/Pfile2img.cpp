@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,11 +12,16 @@
 #include <system_error>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include "CmdLineOptions.h"
 #include "DcmFileFunctions.h"
+#include "DcmOwnDictionary.h"
 #include "ReconSupport.h"
 
 namespace {
@@ -165,4 +171,21 @@ int runPfile2img(int argc, char** argv) {
   } catch (const RunEnded& ended) {
     return ended.status;
   }
+}
+
+int pfile2imgMain(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A run holds a few buffers of 32 KB and more one after another (the raw
+  // header's acquisition table, the image data): each in a mapping of its
+  // own, given back when it is released. (By default the C library raises
+  // this threshold at the first such release and keeps the later buffers in
+  // the heap, which then holds the sum of them.)
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024);
+#endif
+  // Without a dictionary list of the user's, the entries this program can
+  // use (the standard ones of its attributes and the GE private elements),
+  // built in: nothing to find at run time, and far cheaper to load than the
+  // toolkit's whole default list.
+  if (std::getenv("DCMDICTPATH") == nullptr) dcmUseOwnDictionary();
+  return runPfile2img(argc, argv);
 }

@@ -6,3 +6,9 @@
 // file. Returns 0 after "Done!", 1 after any refusal (its messages written);
 // the output file exists only after a successful run.
 int runPfile2img(int argc, char** argv);
+
+// The program: the process's set-up (allocation of large buffers; the
+// built-in dictionary entries when DCMDICTPATH is not set), then one run.
+// The program's main is this alone, so that a test can run it in a fresh
+// child process of its own without starting the program anew.
+int pfile2imgMain(int argc, char** argv);

@@ -28,17 +28,21 @@ struct RunSettings {
   // and GE private dictionaries). By default it runs without one, as a
   // user's program does: on the entries built into it.
   bool dictionaryPath = false;
+  // Whether runPfile2img starts the built program itself. Otherwise the
+  // program's main runs in a fresh child of pfile2img_runner, forked for the
+  // run: the same code from the same state, without the start of a program
+  // (which costs far more here than most runs do).
+  bool executable = false;
 };
 
 // Runs `program` with argv[0] = `name` and `args` in `workDir`.
 ToolRun runProgram(const std::string& program, const std::string& name, const std::vector<std::string>& args,
                    const std::string& workDir, const RunSettings& settings = {});
 
-// The built pfile2img, invoked as "pfile2img".
-inline ToolRun runPfile2img(const std::vector<std::string>& args, const std::string& workDir,
-                            const RunSettings& settings = {}) {
-  return runProgram(PFILE2IMG_PATH, "pfile2img", args, workDir, settings);
-}
+// pfile2img, invoked as "pfile2img": the built program, or its main in a
+// child of the runner (RunSettings::executable).
+ToolRun runPfile2img(const std::vector<std::string>& args, const std::string& workDir,
+                     const RunSettings& settings = {});
 
 // Names in a folder, sorted.
 std::vector<std::string> listDir(const std::string& dir);

@@ -90,7 +90,9 @@ void expectRefused(const ToolRun& r, const std::string& err, const std::vector<s
 
 TEST(Pfile2imgUsage, NoArgumentPrintsTheUsageTextLineByLine) {
   const Workspace w(SampleId{});
-  const ToolRun r = w.run({});
+  apptest::RunSettings program;
+  program.executable = true;  // the built program, as a user starts it
+  const ToolRun r = w.run({}, program);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   const std::vector<std::string> got = lines(r.err), want = lines(kUsage);

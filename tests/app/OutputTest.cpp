@@ -419,6 +419,7 @@ TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
     const Workspace& w = *spaces.back();
     apptest::RunSettings userDictionaries;
     userDictionaries.dictionaryPath = true;
+    userDictionaries.executable = true;  // the built program, as a user starts it
     const ToolRun r = w.run({"-ht", "2", "-of", "grey.dcm", kPfile, kImage}, userDictionaries);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -443,10 +444,12 @@ INSTANTIATE_TEST_SUITE_P(Pfile2img, DicomOutputReadByOutsideReaders, ::testing::
 
 // Without DCMDICTPATH (how these tests run the tool unless they ask for the
 // user's list) the tool takes the entries built into it: the private
-// elements are written and nothing is reported.
+// elements are written and nothing is reported. The built program itself.
 TEST(DicomOutput, WithoutADictionaryPathThePrivateElementsAreWritten) {
   const Workspace w(SampleId{});
-  const ToolRun r = w.run({"-ht", "2", "-of", "out.dcm", kPfile, kImage});
+  apptest::RunSettings program;
+  program.executable = true;
+  const ToolRun r = w.run({"-ht", "2", "-of", "out.dcm", kPfile, kImage}, program);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const dcmfix::ParsedDicom out(w.read("out.dcm"));
