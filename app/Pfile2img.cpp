@@ -132,8 +132,11 @@ HeaderAndImage buildHeader(CmdLineOptions& o) {
   return out;
 }
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, bool ownDictionary) {
   CmdLineOptions o(argc, argv);
+  // The GE files never look anything up in the dictionary: only a DICOM
+  // run has the built-in entries made.
+  if (ownDictionary && o.settings.headerType == HDR_DICOM) dcmUseOwnDictionary();
   HeaderAndImage built = buildHeader(o);
 
   if (!o.imageFile.empty() && o.settings.headerType == HDR_DICOM) {
@@ -164,10 +167,10 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int runPfile2img(int argc, char** argv) {
+int runPfile2img(int argc, char** argv, bool ownDictionary) {
   std::ios::sync_with_stdio(false);
   try {
-    return run(argc, argv);
+    return run(argc, argv, ownDictionary);
   } catch (const RunEnded& ended) {
     return ended.status;
   }
@@ -186,6 +189,5 @@ int pfile2imgMain(int argc, char** argv) {
   // use (the standard ones of its attributes and the GE private elements),
   // built in: nothing to find at run time, and far cheaper to load than the
   // toolkit's whole default list.
-  if (std::getenv("DCMDICTPATH") == nullptr) dcmUseOwnDictionary();
-  return runPfile2img(argc, argv);
+  return runPfile2img(argc, argv, std::getenv("DCMDICTPATH") == nullptr);
 }
