@@ -19,11 +19,24 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "Pfile2img.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PF_RUNNER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PF_RUNNER_SANITIZED 1
+#endif
+#endif
+#ifndef PF_RUNNER_SANITIZED
+#define PF_RUNNER_SANITIZED 0
+#endif
 
 namespace {
 
@@ -94,7 +107,22 @@ bool readRequest(Fields& in, Request& r) {
   std::vector<char*> argv;
   for (std::string& a : r.args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::exit(pfile2imgMain(static_cast<int>(r.args.size()), argv.data()));
+  const int status = pfile2imgMain(static_cast<int>(r.args.size()), argv.data());
+#if PF_RUNNER_SANITIZED
+  // The program's own end: exit handlers, static destructors and, here, the
+  // leak check.
+  std::exit(status);
+#else
+  // The streams flushed as the program's end flushes them, without running
+  // the static destructors: in a forked child each page they write is first
+  // copied from the runner's, which costs more than the rest of the run's
+  // end. (The sanitizer build and the runs of the built program still run
+  // them.)
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  ::_exit(status);
+#endif
 }
 
 bool answer(int status) {
