@@ -137,6 +137,14 @@ int run(int argc, char** argv, bool ownDictionary) {
   // The GE files never look anything up in the dictionary: only a DICOM
   // run has the built-in entries made.
   if (ownDictionary && o.settings.headerType == HDR_DICOM) dcmUseOwnDictionary();
+#ifdef __GLIBC__
+  // A DICOM run releases the set-up and the rendered header's objects
+  // before the pixel data are made: with buffers up to 1 MB in the heap,
+  // the pixel data take those pages again instead of mapping fresh ones
+  // (each first touch a page fault). The GE files' output buffer cannot
+  // reuse them and stays in a mapping of its own (see pfile2imgMain).
+  if (o.settings.headerType == HDR_DICOM) mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
   HeaderAndImage built = buildHeader(o);
 
   if (!o.imageFile.empty() && o.settings.headerType == HDR_DICOM) {
