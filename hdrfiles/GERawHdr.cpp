@@ -89,9 +89,7 @@ int GERawHdr::assign(const std::string& a) {
     hdrSize_ = N;
     return splitWith(N, [&src](int off, int len, std::string& out) {
       out.resize(static_cast<std::size_t>(len));
-      if (src.read(off, out.data(), out.size()) == out.size()) return true;
-      std::cerr << kAssign << "Can't read from " << src.argument() << std::endl;
-      return false;
+      return wholehdr::readExactly(src, off, out, kAssign);
     });
   }
   std::string bytes;

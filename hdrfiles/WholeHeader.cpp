@@ -33,6 +33,15 @@ std::optional<std::vector<int>> identify(HdrSource& src, int kind, const char* p
   return ft;
 }
 
+namespace {
+
+bool cantRead(const HdrSource& src, const char* prefix) {
+  std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
+  return false;
+}
+
+}  // namespace
+
 bool fileHolds(HdrSource& src, long long n, const char* prefix) {
   // The size comes from the header itself and is not trusted: what the file
   // cannot hold is refused before any buffer is made for it.
@@ -41,10 +50,7 @@ bool fileHolds(HdrSource& src, long long n, const char* prefix) {
     std::cerr << prefix << "Can't seek on file" << std::endl;
     return false;
   }
-  if (n < 0 || n > len) {
-    std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
-    return false;
-  }
+  if (n < 0 || n > len) return cantRead(src, prefix);
   return true;
 }
 
@@ -52,11 +58,13 @@ bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
   out.clear();
   if (!src.isFile()) return src.takeAll(out);
   if (!fileHolds(src, n, prefix)) return false;
-  if (!src.take(static_cast<std::size_t>(n), out)) {
-    std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
-    return false;
-  }
+  if (!src.take(static_cast<std::size_t>(n), out)) return cantRead(src, prefix);
   return true;
+}
+
+bool readExactly(HdrSource& src, long long off, std::string& out, const char* prefix) {
+  if (src.read(off, out.data(), out.size()) == out.size()) return true;
+  return cantRead(src, prefix);
 }
 
 std::string initFailureLine(const char* who) { return std::string(who) + ": Can't init, leaving..."; }

@@ -36,6 +36,10 @@ bool fileHolds(HdrSource& src, long long n, const char* prefix);
 // bytes (a negative n included). No buffer is made for bytes the file lacks.
 bool take(HdrSource& src, long long n, const char* prefix, std::string& out);
 
+// Fills `out` (its size kept) with the bytes at `off`; false after the line
+// take() prints when they cannot all be read.
+bool readExactly(HdrSource& src, long long off, std::string& out, const char* prefix);
+
 // Leaves every section given without a version and bytes, and empties every
 // area given.
 template <class... Sections>

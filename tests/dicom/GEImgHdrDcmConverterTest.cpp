@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -484,34 +484,20 @@ TEST(GEImgHdrDcmGeometry, Log10TruncChangesWhereLog10fDoes) {
   const auto expected = [](float y) { return static_cast<int>(std::log10(y)); };
   std::vector<float> probes = {std::numeric_limits<float>::denorm_min(), std::nextafter(1.0f, 0.0f), 1.0f,
                                2147483648.0f, 0.5f, 3.0f, 0.07f, 12345.6f};
-  // Each change lies between two adjacent floats: find it by bisection
-  // over the float's bits, from 1 up and from 1 down.
-  const auto bits = [](float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-  };
-  const auto fromBits = [](std::uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-  };
-  for (int k = 1; k <= 9; ++k) {
-    std::uint32_t lo = bits(1.0f), hi = bits(2147483648.0f);  // expected(lo) < k <= expected(hi)
+  // Each change lies between two adjacent floats: found by bisection over
+  // the floats' bits between `from` (not reached) and `to` (reached).
+  const auto change = [&probes](float from, float to, const auto& reached) {
+    auto lo = std::bit_cast<std::uint32_t>(from), hi = std::bit_cast<std::uint32_t>(to);
     while (hi - lo > 1) {
       const std::uint32_t mid = lo + (hi - lo) / 2;
-      (expected(fromBits(mid)) >= k ? hi : lo) = mid;
+      (reached(std::bit_cast<float>(mid)) ? hi : lo) = mid;
     }
-    probes.insert(probes.end(), {fromBits(lo), fromBits(hi)});
-  }
-  for (int k = 1; k <= 44; ++k) {
-    std::uint32_t lo = 1, hi = bits(std::nextafter(1.0f, 0.0f));  // expected(lo) <= -k < expected(hi)
-    while (hi - lo > 1) {
-      const std::uint32_t mid = lo + (hi - lo) / 2;
-      (expected(fromBits(mid)) <= -k ? lo : hi) = mid;
-    }
-    probes.insert(probes.end(), {fromBits(lo), fromBits(hi)});
-  }
+    probes.insert(probes.end(), {std::bit_cast<float>(lo), std::bit_cast<float>(hi)});
+  };
+  for (int k = 1; k <= 9; ++k) change(1.0f, 2147483648.0f, [&](float y) { return expected(y) >= k; });
+  for (int k = 1; k <= 44; ++k)
+    change(std::numeric_limits<float>::denorm_min(), std::nextafter(1.0f, 0.0f),
+           [&](float y) { return expected(y) > -k; });
   for (const float y : probes) EXPECT_EQ(log10Trunc(y), expected(y)) << std::hexfloat << y;
 }
 
