@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ struct ParseCase {
   std::vector<std::string> args;
   std::string message;  // printed before the usage text
 };
+// How GoogleTest prints a case (test listings show it): its name.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseRefusal : public ::testing::TestWithParam<ParseCase> {};
 
