@@ -173,6 +173,11 @@ OFCondition insertPixels(DcmItem& data, const DcmTagKey& tag, std::size_t size, 
                          bool exchange, bool& filled) {
   filled = true;
   const std::size_t count = eightBit ? size : size / sizeof(Uint16);
+  // No samples: the element still gets its (empty) value, which the writer
+  // needs, through the toolkit's own put functions; the fill is not asked.
+  if (count == 0)
+    return eightBit ? data.putAndInsertUint8Array(DcmTag(tag), nullptr, 0, OFTrue)
+                    : data.putAndInsertUint16Array(DcmTag(tag), nullptr, 0, OFTrue);
   DcmElement* element = nullptr;
   OFCondition status = DcmItem::newDicomElement(element, tag);
   char* bytes = nullptr;

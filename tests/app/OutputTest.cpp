@@ -405,12 +405,15 @@ INSTANTIATE_TEST_SUITE_P(Pfile2img, DicomOutputForEveryRawVersion, ::testing::Va
 // Every sample's greyscale DICOM file, written with a dictionary list of
 // the user's (the full standard and GE private dictionaries) and read by
 // dcmdump and pydicom: the samples' values. Each outside reader reads the
-// files of one byte order in one run.
+// files of one byte order in one run. dcmdump also reads each sample's file
+// of an in-plane size of 0 (-isz 65536) with an empty image-data file: a
+// pixel-data element with an empty value, counted by its group length.
 class DicomOutputReadByOutsideReaders : public ::testing::TestWithParam<int> {};
 
 TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
   std::vector<std::unique_ptr<Workspace>> spaces;
   std::vector<std::string> greyPaths;
+  std::vector<std::string> emptyPaths;
   const std::vector<std::uint16_t> values = sample::greyValues(kN);
   for (const SampleId& s : apptest::allSamples()) {
     if (s.order != GetParam()) continue;
@@ -424,6 +427,12 @@ TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     greyPaths.push_back(w.file("grey.dcm"));
+    w.put("empty.raw", "");
+    const ToolRun e = w.run({"-ht", "2", "-isz", "65536", "-of", "empty.dcm", kPfile, "empty.raw"}, userDictionaries);
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.out, kDone);
+    EXPECT_EQ(e.err, "");
+    emptyPaths.push_back(w.file("empty.dcm"));
   }
 
   const std::vector<dicomtest::PixelView> dumped = dicomtest::readWithDcmdump(greyPaths);
@@ -436,6 +445,19 @@ TEST_P(DicomOutputReadByOutsideReaders, GreyscaleFilesOfEveryRawVersion) {
     EXPECT_EQ(dumped[i].samples, values);
     EXPECT_TRUE(py[i].ok) << py[i].log;
     EXPECT_EQ(py[i].samples, values);
+  }
+
+  const std::vector<dicomtest::CommandResult> emptyDumps = dicomtest::dumpEach(emptyPaths);
+  ASSERT_EQ(emptyDumps.size(), emptyPaths.size());
+  for (std::size_t i = 0; i < emptyPaths.size(); ++i) {
+    SCOPED_TRACE(emptyPaths[i]);
+    const std::string& log = emptyDumps[i].output;
+    const dicomtest::PixelView view = dicomtest::pixelViewOfDump(emptyDumps[i]);
+    ASSERT_TRUE(view.ok) << log;
+    EXPECT_EQ(view.vr, "OW");
+    EXPECT_TRUE(view.samples.empty());
+    EXPECT_NE(log.find("\n(7fe0,0000) UL 12 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("W: "), std::string::npos) << log;
   }
 }
 

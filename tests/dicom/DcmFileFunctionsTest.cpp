@@ -387,10 +387,24 @@ TEST(DcmAddPixData, FailuresGiveAnEmptyString) {
   EXPECT_NE(err.find("dcmUnloadFile: Warning! Can't unload header: "), std::string::npos) << err;
 }
 
-// The fill form is the same insertion with the bytes written in place: it
-// asks for all bytes of 8-bit data and the even part of 16-bit data, gives
-// the file the string form gives, and a failing fill gives "" silently.
-TEST(DcmAddPixData, FillFormGivesTheFileOfTheStringForm) {
+// The pixel-data element of a file as the toolkit reads it back: its VR and
+// value length, or "absent".
+std::string pixelElementOf(const std::string& bytes) {
+  DcmFileFormat file;
+  if (bytes.empty() || dcmLoadStr(bytes, &file) != 0) return "unreadable";
+  DcmElement* element = nullptr;
+  if (file.getDataset()->findAndGetElement(DCM_PixelData, element, OFFalse).bad() || element == nullptr)
+    return "absent";
+  return std::string(DcmVR(element->getVR()).getVRName()) + " of " + std::to_string(element->getLength()) + " bytes";
+}
+
+// The fill form and the file form are the same insertion with the bytes
+// written in place: they ask for all bytes of 8-bit data and the even part
+// of 16-bit data, give the file the string form gives, and a failing fill
+// gives "" silently. Without a sample (no bytes, or one byte of 16-bit
+// data) nothing is asked and every form gives a whole file whose pixel data
+// have an empty value.
+TEST(DcmAddPixData, FillAndFileFormsGiveTheFileOfTheStringForm) {
   FixtureShape rgb;
   rgb.kind = ImageKind::Rgb8;
   rgb.rows = rgb.columns = 3;
@@ -399,31 +413,47 @@ TEST(DcmAddPixData, FillFormGivesTheFileOfTheStringForm) {
     FixtureShape shape;
     std::string pixels;
     int code;
-    std::size_t asked;
+    std::size_t asked;      // bytes the fill is asked for; 0: it is not called
+    const char* element;    // the pixel data as the toolkit reads them back
   } cases[] = {
       {"greyscale, exchanged", greyscale(EXS_LittleEndianExplicit, true), bytesOf(kSamples, true), 0,
-       2 * kSamples.size()},
+       2 * kSamples.size(), "OW of 12 bytes"},
       {"greyscale, odd byte left out", greyscale(EXS_BigEndianExplicit, false), bytesOf(kSamples, true) + "Z", 0,
-       2 * kSamples.size()},
-      {"colour, every byte", rgb, std::string(27, '\x61'), 0, 27},
+       2 * kSamples.size(), "OW of 12 bytes"},
+      {"colour, every byte", rgb, std::string(27, '\x61'), 0, 27, "OB of 28 bytes"},  // padded to even length
+      {"greyscale, no bytes", greyscale(EXS_LittleEndianExplicit, true), "", 0, 0, "OW of 0 bytes"},
+      {"greyscale, one byte is no sample", greyscale(EXS_LittleEndianExplicit, true), "Z", 1, 0, "OW of 0 bytes"},
+      {"greyscale without pixel data, no bytes", withoutPixels(greyscale(EXS_LittleEndianExplicit, true)), "", 1,
+       0, "OW of 0 bytes"},
+      {"colour, no bytes", rgb, "", 0, 0, "OB of 0 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string header = makeDicom(c.shape);
     std::size_t asked = 0;
+    int calls = 0;
     const auto fill = [&](char* out, std::size_t n) {
       asked = n;
+      ++calls;
       std::copy_n(c.pixels.data(), n, out);
       return true;
     };
-    EXPECT_EQ(dcmAddPixData(header, c.pixels.size(), fill, c.code), dcmAddPixData(header, c.pixels, c.code));
+    const std::string viaString = dcmAddPixData(header, c.pixels, c.code);
+    ASSERT_FALSE(viaString.empty());
+    EXPECT_EQ(pixelElementOf(viaString), c.element);
+    EXPECT_EQ(dcmAddPixData(header, c.pixels.size(), fill, c.code), viaString);
     EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(calls, c.asked > 0 ? 1 : 0);
+
+    DcmFileFormat file;
+    ASSERT_TRUE(dcmAddPixData(header, c.pixels.size(), fill, c.code, file));
+    EXPECT_EQ(dcmUnloadFile(&file), viaString);
 
     std::string out = "not touched";
     const std::string err = stderrOf([&] {
       out = dcmAddPixData(header, c.pixels.size(), [](char*, std::size_t) { return false; }, c.code);
     });
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(out, c.asked > 0 ? "" : viaString) << "a fill that is not asked cannot fail";
     EXPECT_EQ(err, "");
   }
 }

@@ -310,6 +310,7 @@ PixelView pixelViewOfDump(const CommandResult& dump) {
     if (line.rfind("(7fe0,0010) ", 0) != 0) continue;
     ++pixelLines;
     view.vr = line.substr(12, 2);
+    if (line.compare(15, 20, "(no value available)") == 0) continue;  // an empty value
     const std::string values = line.substr(15, line.find(' ', 15) - 15);
     std::istringstream parts(values);
     std::string part;

@@ -137,13 +137,34 @@ TEST(GEImgDcm, ImageFilesByNameAndAsBytesComeBackWhole) {
   }
 }
 
+// A file that ends after its header (5X and LX): no pixels, and a whole
+// DICOM file whose pixel data are empty.
 TEST(GEImgDcm, FileEndingAfterItsHeaderHasNoPixels) {
-  for (int order : {BIG_ENDIAN_ORDER, LITTLE_ENDIAN_ORDER}) {
-    const ImageFile f = imageFile(3, order);
-    GEImgDcm img(UNSET, UNSET);
-    EXPECT_EQ(img.assign(f.header), 0);
-    EXPECT_EQ(img.pixDataSize(), 0);
-    EXPECT_TRUE(img.retImg(UNSET) == f.header);
+  const TempDir dir;
+  std::vector<std::string> dicomPaths;
+  for (int v : kVersions)
+    for (int order : {BIG_ENDIAN_ORDER, LITTLE_ENDIAN_ORDER}) {
+      const ImageFile f = imageFile(v, order);
+      SCOPED_TRACE(f.name());
+      GEImgDcm img(UNSET, UNSET);
+      EXPECT_EQ(img.assign(f.header), 0);
+      EXPECT_EQ(img.pixDataSize(), 0);
+      EXPECT_TRUE(img.retImg(UNSET) == f.header);
+      std::string dcm = "not touched";
+      EXPECT_EQ(errOf([&] { dcm = img.retDicom(); }), "");
+      ASSERT_FALSE(dcm.empty());
+      dicomPaths.push_back(dir.file(f.name() + ".dcm"));
+      dicomtest::writeFile(dicomPaths.back(), dcm);
+    }
+
+  const std::vector<dicomtest::CommandResult> dumps = dicomtest::dumpEach(dicomPaths);
+  for (std::size_t i = 0; i < dicomPaths.size(); ++i) {
+    SCOPED_TRACE(dicomPaths[i]);
+    const dicomtest::PixelView view = dicomtest::pixelViewOfDump(dumps[i]);
+    ASSERT_TRUE(view.ok) << dumps[i].output.substr(0, 2000);
+    EXPECT_EQ(view.vr, "OW");
+    EXPECT_TRUE(view.samples.empty());
+    EXPECT_TRUE(holds(dumps[i].output, "(7fe0,0000) UL 12 ")) << "the group length counts the empty element";
   }
 }
 
