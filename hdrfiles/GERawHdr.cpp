@@ -27,7 +27,7 @@ int GERawHdr::init(const int& ver, const int& order) {
   rawVersion = UNSET;
   imgVersion = UNSET;
   setByteOrder(order);
-  hdrSize_ = 0;
+  hdrBuf.clear();
   initSections(UNSET);
   if (!ValidVers().count(ver) || !VerFile().count(ver) || !RawToImgVer().count(ver)) return UNSET;
   rawVersion = ver;
@@ -81,37 +81,19 @@ int GERawHdr::assign(const std::string& a) {
     std::cerr << kAssign << "Passed string has length " << N << " expected " << *hdrSz << std::endl;
     return UNSET;
   }
-  if (src.isFile()) {
-    // Each block is read from the file straight into its own part: no copy
-    // of the whole header is made.
-    if (!wholehdr::fileHolds(src, N, kAssign)) return UNSET;
-    setByteOrder((*ft)[FT_ORDER]);
-    hdrSize_ = N;
-    return splitWith(N, [&src](int off, int len, std::string& out) {
-      out.resize(static_cast<std::size_t>(len));
-      return wholehdr::readExactly(src, off, out, kAssign);
-    });
-  }
-  std::string bytes;
-  if (!wholehdr::take(src, N, kAssign, bytes)) return UNSET;
+  // The header's bytes, kept as they were read or given; the sections take
+  // their parts of them. A read that fails leaves the versions set.
+  if (!wholehdr::take(src, N, kAssign, hdrBuf)) return UNSET;
   setByteOrder((*ft)[FT_ORDER]);
-  hdrSize_ = static_cast<int>(bytes.size());
-  return splitHdr(bytes);
+  return splitHdr(hdrBuf);
 }
 
 int GERawHdr::splitHdr(const std::string& bytes) {
-  return splitWith(static_cast<long long>(bytes.size()), [&bytes](int off, int len, std::string& out) {
-    out.assign(bytes, static_cast<std::size_t>(off), static_cast<std::size_t>(len));
-    return true;
-  });
-}
-
-int GERawHdr::splitWith(long long size, const std::function<bool(int, int, std::string&)>& fetch) {
-  // Every block must lie wholly inside the header's bytes: a block that
-  // starts beyond them, or starts inside them and runs past their end (a
-  // truncated header), refuses the input instead of reading outside it or
-  // handing a section a short part. A block that starts exactly at the end
-  // is empty.
+  // Every block must lie wholly inside the given bytes: a block that starts
+  // beyond them, or starts inside them and runs past their end (a truncated
+  // header), refuses the input instead of reading outside it or handing a
+  // section a short part. A block that starts exactly at the end is empty.
+  const long long size = static_cast<long long>(bytes.size());
   bool ok = true;
   auto part = [&](int off, int len) -> std::string {
     std::string p;
@@ -122,7 +104,7 @@ int GERawHdr::splitWith(long long size, const std::function<bool(int, int, std::
       ok = false;
       return p;
     }
-    if (off < size && !fetch(off, len, p)) ok = false;
+    if (off < size) p.assign(bytes, static_cast<std::size_t>(off), static_cast<std::size_t>(len));
     return p;
   };
   const int rv = rawVersion, iv = imgVersion, bo = byteOrder;

@@ -2,7 +2,6 @@
 // order, seven of them section objects, five opaque byte strings.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "GEDataAcqTab.h"
@@ -27,8 +26,8 @@ class GERawHdr {
   int splitHdr(const std::string& bytes);
   int initSections(const int& ver);
   std::string retHdr() const;
-  // The size of the header last assigned (0 when none is).
-  int size() const { return hdrSize_; }
+  // The number of bytes in hdrBuf.
+  int size() const { return static_cast<int>(hdrBuf.size()); }
   int resetAcqtab(const int& newSlices, const int& newZip);
 
   // Block offsets (file order) and lengths for the header's own version.
@@ -59,6 +58,10 @@ class GERawHdr {
   int imgVersion = UNSET;
   int byteOrder = UNSET;
   ByteOrderFlags orderFlags;
+  // The whole header as it was read or given: a file's first bytes up to the
+  // header size, or the bytes given, trailing data included. Changes to the
+  // sections do not reach it; empty after init.
+  std::string hdrBuf;
   GERdbHdr rdbHdr{UNSET, UNSET};
   std::string block1First;
   std::string block1Second;
@@ -76,10 +79,4 @@ class GERawHdr {
   void setByteOrder(int order);
   int blockOff(int block) const;
   int secLen(int sectionId, bool imageSection) const;
-  // Hands each section and block its bytes, [off, off + len) of a header of
-  // `size` bytes, as fetch(off, len, out) gives them; fetch says why when it
-  // cannot. 0, or UNSET with every part emptied.
-  int splitWith(long long size, const std::function<bool(int, int, std::string&)>& fetch);
-
-  int hdrSize_ = 0;
 };

@@ -40,8 +40,8 @@ bool cantRead(const HdrSource& src, const char* prefix) {
   return false;
 }
 
-}  // namespace
-
+// Whether a file holds n bytes, told from its length alone; false after one
+// line on stderr.
 bool fileHolds(HdrSource& src, long long n, const char* prefix) {
   // The size comes from the header itself and is not trusted: what the file
   // cannot hold is refused before any buffer is made for it.
@@ -54,17 +54,14 @@ bool fileHolds(HdrSource& src, long long n, const char* prefix) {
   return true;
 }
 
+}  // namespace
+
 bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
   out.clear();
   if (!src.isFile()) return src.takeAll(out);
   if (!fileHolds(src, n, prefix)) return false;
   if (!src.take(static_cast<std::size_t>(n), out)) return cantRead(src, prefix);
   return true;
-}
-
-bool readExactly(HdrSource& src, long long off, std::string& out, const char* prefix) {
-  if (src.read(off, out.data(), out.size()) == out.size()) return true;
-  return cantRead(src, prefix);
 }
 
 std::string initFailureLine(const char* who) { return std::string(who) + ": Can't init, leaving..."; }

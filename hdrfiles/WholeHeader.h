@@ -25,20 +25,12 @@ namespace wholehdr {
 //   "Version of " V " is not associated with a raw file" (or "with an image file")
 std::optional<std::vector<int>> identify(HdrSource& src, int kind, const char* prefix);
 
-// Whether a file holds n bytes, told from its length alone; false after one
-// line on stderr, as take() prints it.
-bool fileHolds(HdrSource& src, long long n, const char* prefix);
-
 // The header's bytes into `out`: the first n bytes of a file, or the whole
 // argument when it is the bytes themselves. False (out empty) after one line
 // on stderr: `prefix` "Can't seek on file" when a file's length cannot be
 // told, `prefix` "Can't read from " <name> when the file does not hold n
 // bytes (a negative n included). No buffer is made for bytes the file lacks.
 bool take(HdrSource& src, long long n, const char* prefix, std::string& out);
-
-// Fills `out` (its size kept) with the bytes at `off`; false after the line
-// take() prints when they cannot all be read.
-bool readExactly(HdrSource& src, long long off, std::string& out, const char* prefix);
 
 // Leaves every section given without a version and bytes, and empties every
 // area given.

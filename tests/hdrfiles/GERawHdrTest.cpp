@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 
 #include "Fixtures.h"
 #include "FormatNumbers.h"
@@ -80,6 +89,7 @@ std::string markedHeader(int v, int order) {
   b[blk[MRIMG] + 100] = 'M';
   if (blk[EXAM] > blk[PRESCAN]) b[blk[PRESCAN] + 10] = 'P';
   if (raw(v).gradLen > 0) b[blk[GRAD] + 10] = 'G';
+  if (v == 0) b.replace(39938, 2, "xy");  // the two bytes past raw 0's last block
   return b;
 }
 
@@ -93,6 +103,10 @@ TEST(GERawHdr, LoadsFromFileAndBytesIntoItsBlocks) {
         EXPECT_EQ(h.rawVersion, v);
         EXPECT_EQ(h.byteOrder, order);
         EXPECT_EQ(h.size(), static_cast<int>(b.size()));
+        // The header as read (a file's first bytes up to the header size) or
+        // as given; raw 0's two loose bytes are kept here alone.
+        EXPECT_TRUE(h.hdrBuf == b);
+        EXPECT_EQ(h.hdrBuf.size(), v == 0 ? 39940u : b.size());
         EXPECT_EQ(h.block1First[1], 'a');
         EXPECT_EQ(h.block1Second[1], 'b');
         EXPECT_EQ(h.block3First[1], 'c');
@@ -105,6 +119,13 @@ TEST(GERawHdr, LoadsFromFileAndBytesIntoItsBlocks) {
         EXPECT_EQ(h.examData.getByteOrder().swap, order == 0 ? 1 : 0);
         // Written back whole: the header (without raw 0's two loose bytes).
         EXPECT_EQ(h.retHdr(), b.substr(0, v == 0 ? 39938 : b.size()));
+        // Changes to the sections do not reach the buffer; init empties it.
+        h.rdbHdr.init(UNSET, UNSET);
+        EXPECT_EQ(h.retHdr().size(), (v == 0 ? 39938 : b.size()) - formats::raw(v).blocks[formats::SEC1A]);
+        EXPECT_TRUE(h.hdrBuf == b);
+        EXPECT_EQ(h.init(v, order), 0);
+        EXPECT_TRUE(h.hdrBuf.empty());
+        EXPECT_EQ(h.size(), 0);
       }
     }
   }
@@ -114,6 +135,7 @@ TEST(GERawHdr, BytesWithTrailingDataKeepItOnlyInTheBuffer) {
   const std::string b = markedHeader(16, 1) + "trailing";
   GERawHdr h(b);
   EXPECT_EQ(h.size(), static_cast<int>(b.size()));
+  EXPECT_TRUE(h.hdrBuf == b) << "the bytes given, whole";
   EXPECT_EQ(h.retHdr(), b.substr(0, 149788));
 }
 
@@ -125,18 +147,23 @@ TEST(GERawHdr, AssignFailures) {
     std::string arg;
     std::string message;
     int rawVersion;
+    int imgVersion;
   };
   const Case cases[] = {
-      {imgFile.str(), "GERawHdr::assign: string " + imgFile.str() + " is not recognized as a raw file!\n", UNSET},
-      {"/no/such/file", "GERawHdr::assign: string /no/such/file is not recognized as a raw file!\n", UNSET},
-      {shortFile.str(), "GERawHdr::assign: Can't read from " + shortFile.str() + "\n", 8},
+      {imgFile.str(), "GERawHdr::assign: string " + imgFile.str() + " is not recognized as a raw file!\n", UNSET,
+       UNSET},
+      {"/no/such/file", "GERawHdr::assign: string /no/such/file is not recognized as a raw file!\n", UNSET, UNSET},
+      {shortFile.str(), "GERawHdr::assign: Can't read from " + shortFile.str() + "\n", 8, 9},
   };
   for (const Case& c : cases) {
-    GERawHdr h(10, 1);
+    GERawHdr h(rawHeader(10, 1));  // a header loaded before: none of it stays
     testing::internal::CaptureStderr();
     EXPECT_EQ(h.assign(c.arg), UNSET);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
     EXPECT_EQ(h.rawVersion, c.rawVersion);
+    EXPECT_EQ(h.imgVersion, c.imgVersion);
+    EXPECT_TRUE(h.hdrBuf.empty());
+    EXPECT_EQ(h.size(), 0);
     EXPECT_EQ(h.byteOrder, UNSET);
     EXPECT_EQ(h.rdbHdr.getVersion(), UNSET);
     EXPECT_EQ(h.retHdr(), "");
@@ -195,6 +222,47 @@ TEST(GERawHdr, BytesThatEndInsideABlockAreRefused) {
 }
 
 using GERawHdrDeathTest = ::testing::Test;
+
+// From here on every pread of more than 64 KB in this process fails with
+// EIO, as on a failing disk or a file cut short after its length was told:
+// a raw header's one read of its bytes, not identification's small reads.
+bool failLargeReads() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pread64, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 65536, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+constexpr bool kX86_64 =
+#if defined(__x86_64__)
+    true;
+#else
+    false;
+#endif
+
+// A read that fails once the file is known to hold the header: "Can't read
+// from", -1, and the detected versions stay set with everything else unset.
+TEST_F(GERawHdrDeathTest, AReadThatFailsAfterTheLengthCheckKeepsTheVersions) {
+  if (!kX86_64) GTEST_SKIP() << "the read filter is written for x86-64";
+  const TempFile f(rawHeader(28, 1), "failing");
+  const auto load = [&f] {
+    GERawHdr h(rawHeader(10, 1));
+    if (!failLargeReads()) std::_Exit(2);
+    const bool kept = h.assign(f.str()) == UNSET && h.rawVersion == 28 && h.imgVersion == 29 &&
+                      h.byteOrder == UNSET && h.hdrBuf.empty() && h.rdbHdr.getVersion() == UNSET &&
+                      h.retHdr().empty();
+    std::_Exit(kept ? 0 : 1);
+  };
+  EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "^GERawHdr::assign: Can't read from .*failing.*\n$");
+}
 
 TEST_F(GERawHdrDeathTest, ConstructionFromBytesThatAreNoHeaderEndsTheProcess) {
   EXPECT_EXIT(GERawHdr{rawHeader(10, 1).substr(0, 40000)}, ::testing::ExitedWithCode(1),
