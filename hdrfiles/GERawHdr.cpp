@@ -81,11 +81,12 @@ int GERawHdr::assign(const std::string& a) {
     std::cerr << kAssign << "Passed string has length " << N << " expected " << *hdrSz << std::endl;
     return UNSET;
   }
-  // The header's bytes, kept as they were read or given; the sections take
-  // their parts of them. A read that fails leaves the versions set.
+  // The header's bytes, kept as read or given; the sections take their parts
+  // of them. A read that fails leaves the versions set.
   if (!wholehdr::take(src, N, kAssign, hdrBuf)) return UNSET;
   setByteOrder((*ft)[FT_ORDER]);
-  return splitHdr(hdrBuf);
+  if (splitHdr(hdrBuf) != 0) return UNSET;
+  return 0;
 }
 
 int GERawHdr::splitHdr(const std::string& bytes) {
@@ -93,19 +94,17 @@ int GERawHdr::splitHdr(const std::string& bytes) {
   // beyond them, or starts inside them and runs past their end (a truncated
   // header), refuses the input instead of reading outside it or handing a
   // section a short part. A block that starts exactly at the end is empty.
-  const long long size = static_cast<long long>(bytes.size());
   bool ok = true;
   auto part = [&](int off, int len) -> std::string {
-    std::string p;
-    if (!ok) return p;
+    if (!ok) return {};
+    const long long size = static_cast<long long>(bytes.size());
     if (off < 0 || len < 0 || off > size || (off < size && static_cast<long long>(off) + len > size)) {
       std::cerr << kAssign << "Passed string of " << size << " bytes does not hold the block at " << off << " of "
                 << len << " bytes" << std::endl;
       ok = false;
-      return p;
+      return {};
     }
-    if (off < size) p.assign(bytes, static_cast<std::size_t>(off), static_cast<std::size_t>(len));
-    return p;
+    return bytes.substr(off, len);
   };
   const int rv = rawVersion, iv = imgVersion, bo = byteOrder;
   auto step = [&](auto& section, int off, int len, int ver) {

@@ -33,16 +33,9 @@ std::optional<std::vector<int>> identify(HdrSource& src, int kind, const char* p
   return ft;
 }
 
-namespace {
-
-bool cantRead(const HdrSource& src, const char* prefix) {
-  std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
-  return false;
-}
-
-// Whether a file holds n bytes, told from its length alone; false after one
-// line on stderr.
-bool fileHolds(HdrSource& src, long long n, const char* prefix) {
+bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
+  out.clear();
+  if (!src.isFile()) return src.takeAll(out);
   // The size comes from the header itself and is not trusted: what the file
   // cannot hold is refused before any buffer is made for it.
   const long long len = src.length();
@@ -50,17 +43,10 @@ bool fileHolds(HdrSource& src, long long n, const char* prefix) {
     std::cerr << prefix << "Can't seek on file" << std::endl;
     return false;
   }
-  if (n < 0 || n > len) return cantRead(src, prefix);
-  return true;
-}
-
-}  // namespace
-
-bool take(HdrSource& src, long long n, const char* prefix, std::string& out) {
-  out.clear();
-  if (!src.isFile()) return src.takeAll(out);
-  if (!fileHolds(src, n, prefix)) return false;
-  if (!src.take(static_cast<std::size_t>(n), out)) return cantRead(src, prefix);
+  if (n < 0 || n > len || !src.take(static_cast<std::size_t>(n), out)) {
+    std::cerr << prefix << "Can't read from " << src.argument() << std::endl;
+    return false;
+  }
   return true;
 }
 

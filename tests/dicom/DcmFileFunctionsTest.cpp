@@ -388,7 +388,7 @@ TEST(DcmAddPixData, FailuresGiveAnEmptyString) {
 }
 
 // The pixel-data element of a file as the toolkit reads it back: its VR and
-// value length, or "absent".
+// value length, "absent" without one, "unreadable" when it does not load.
 std::string pixelElementOf(const std::string& bytes) {
   DcmFileFormat file;
   if (bytes.empty() || dcmLoadStr(bytes, &file) != 0) return "unreadable";
